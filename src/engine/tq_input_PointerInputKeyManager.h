@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+#include "VMArray.h"
+#include "VMClassKit.h"
+#include "java_util_Vector.h"
+#include "tq_input_PointerInputKeyManager_TQC_KeyState.h"
+
+namespace tq::input {
+
+// Turns stylus input on registered screen regions into key presses and
+// releases of the canvas (pressKey, releaseKey), once per transition. The
+// canvas passes every stylus event here before the event queue, calls
+// update once per frame (from latchKeys) and releaseAll on a pause or a
+// key reset.
+//
+// Static-only. `keyLock` guards the regions and the key-state table; the
+// canvas's calls happen outside it (except the releases of releaseAll),
+// and it is taken before the canvas's input lock, never after.
+//
+// This holds the canvas's entries and the key-state table; the regions
+// themselves (registration, hit tests, their per-frame latch and their own
+// key states) are added with the region class.
+class PointerInputKeyManager : public virtual java::lang::Object {
+  VM_CLASS(PointerInputKeyManager, java::lang::Object)
+
+ public:
+  using KeyState = PointerInputKeyManager_TQC_KeyState;
+  static constexpr int32_t kKeyCount = 128;
+
+  static void _VM_clinit();
+
+  // Once per run of the canvas loop: the key-state table, then the origin.
+  static void init();
+  static void canvasChanged();
+  // Key codes 1..63 map to themselves, -1..-64 to 64..127; every other
+  // code to -1.
+  static int32_t keyIndex(int32_t code);
+  // One stylus event in screen coordinates: a press is down with edge, a
+  // drag down without edge, a release edge without down.
+  static void pointerEvent(int32_t pointer, int32_t x, int32_t y, uint8_t down, uint8_t edge);
+  static void update();
+  static void releaseAll();
+  // Type 0 forgets every region; types outside 0, 127 and -64..63 do
+  // nothing. Returns how many regions of a non-zero type were removed.
+  static int32_t removeRegions(int32_t type);
+
+  static VMStatic<java::util::Vector> regions;
+  static VMStatic<VMArray<KeyState>> keyStates;
+  static int32_t keyStateCount;
+  static VMStatic<VMArray<int32_t>> keySlots;
+  static int32_t originX;
+  static int32_t originY;
+  static int32_t pointerCount;
+  static VMStatic<java::lang::Object> keyLock;
+
+ private:
+  static void clearTransitions();
+  static void updateKeyOnDown(KeyState* k);
+  static void updateKeyOnUp(KeyState* k);
+  // Reports each active key's transition to the canvas; a released key
+  // leaves the table.
+  static void reportTransitions();
+  static void removeKeyState(int32_t code);
+};
+
+}  // namespace tq::input
