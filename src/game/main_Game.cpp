@@ -90,26 +90,59 @@ void Game::resetBest() {
 }
 
 // Each load starts from the fresh array and reads over it what the record
-// holds: a missing or cut record is then written back at once.
-void Game::loadFlags(int32_t record, VMStatic<Bytes>& raw, VMStatic<Bytes>& flags, void (*reset)(),
-                     void (Game::*write)()) {
+// holds: a missing or cut record is then written back at once, and so is
+// one that held a value outside its range.
+bool Game::loadFlags(int32_t record, VMStatic<Bytes>& raw, VMStatic<Bytes>& flags, void (*reset)()) {
   VMPtr<Bytes> bytes = VMPtr<TqCanvas>(canvas)->readRecord(record);
   _VM_clinitCheck();
   raw = bytes;
   reset();
-  if (!bytes || !readFlags(bytes, VMPtr<Bytes>(flags))) (this->*write)();
+  return bytes && readFlags(bytes, VMPtr<Bytes>(flags));
 }
 
-void Game::loadUnlocks() { loadFlags(0, unlockBytes, unlockFlags, &resetUnlocks, &Game::saveUnlocks); }
+// The first tier entry and stage 0 of group 0 are open in every store the
+// game writes; a store without them would leave nothing to play.
+bool Game::openFirstLevel() {
+  VMPtr<Bytes> flags = unlockFlags;
+  bool changed = false;
+  for (int32_t i : {0, unlockIndex(0, 0)}) {
+    if (flags->at(i) != 0) continue;
+    flags->at(i) = 1;
+    changed = true;
+  }
+  return changed;
+}
 
-void Game::loadProgress() { loadFlags(1, progressBytes, progressFlags, &resetProgress, &Game::saveProgress); }
+// Grades run from 0 to 3; the menu draws one star per grade point.
+bool Game::clampGrades() {
+  VMPtr<VMArray<int32_t>> grades = bestGrades;
+  bool changed = false;
+  for (int32_t i = 0; i < grades->length; ++i) {
+    const int32_t g = grades->at(i);
+    const int32_t clamped = g < 0 ? 0 : g > kTopGrade ? kTopGrade : g;
+    if (clamped == g) continue;
+    grades->at(i) = clamped;
+    changed = true;
+  }
+  return changed;
+}
+
+void Game::loadUnlocks() {
+  const bool whole = loadFlags(0, unlockBytes, unlockFlags, &resetUnlocks);
+  if (openFirstLevel() || !whole) saveUnlocks();
+}
+
+void Game::loadProgress() {
+  if (!loadFlags(1, progressBytes, progressFlags, &resetProgress)) saveProgress();
+}
 
 void Game::load() {
   VMPtr<Bytes> bytes = VMPtr<TqCanvas>(canvas)->readRecord(2);
   _VM_clinitCheck();
   bestBytes = bytes;
   resetBest();
-  if (!bytes || !readInts(bytes, VMPtr<VMArray<int32_t>>(bestGrades))) save();
+  const bool whole = bytes && readInts(bytes, VMPtr<VMArray<int32_t>>(bestGrades));
+  if (clampGrades() || !whole) save();
 }
 
 VMPtr<Bytes> Game::saveFlags(int32_t record, VMPtr<Bytes> flags, int32_t size) {

@@ -25,7 +25,10 @@ namespace main {
 // 1). A missing record is built fresh and written at once. A record
 // shorter than its elements gives the elements it holds whole; the rest
 // take their fresh values and the record is written back complete, so the
-// player's progress survives a cut record.
+// player's progress survives a cut record. A loaded grade outside 0..3 is
+// brought to the nearer end, and the first tier entry and stage 0 of group
+// 0 (unlock bytes 0 and 5) are always open; a store that needed either is
+// written back at once.
 //
 // Each load or save sets the canvas's shared read or write buffer and
 // uses it to the end without anything in between that could yield.
@@ -39,6 +42,7 @@ class Game : public virtual java::lang::Object {
   static constexpr int32_t kUnlockBytes = 110;
   static constexpr int32_t kProgressBytes = 524;
   static constexpr int32_t kBestBytes = 1000;
+  static constexpr int32_t kTopGrade = 3;
 
   // Keeps `canvas` for the record operations and loads the three stores:
   // unlocks, progress, best grades.
@@ -77,8 +81,13 @@ class Game : public virtual java::lang::Object {
   static VMStatic<VMArray<int8_t>> bestBytes;
 
  private:
-  void loadFlags(int32_t record, VMStatic<VMArray<int8_t>>& raw, VMStatic<VMArray<int8_t>>& flags, void (*reset)(),
-                 void (Game::*write)());
+  // Reads store `record` over the fresh flags; true when it held them all.
+  bool loadFlags(int32_t record, VMStatic<VMArray<int8_t>>& raw, VMStatic<VMArray<int8_t>>& flags, void (*reset)());
+  // Forces the first tier entry and stage 0 of group 0 open; true when one
+  // was closed.
+  static bool openFirstLevel();
+  // Brings every best grade into 0..3; true when one was outside.
+  static bool clampGrades();
   VMPtr<VMArray<int8_t>> saveFlags(int32_t record, VMPtr<VMArray<int8_t>> flags, int32_t size);
 };
 

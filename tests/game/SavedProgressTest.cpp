@@ -72,8 +72,8 @@ TEST(SavedProgress, StoredFlagsLoadAsOneAndSaveBackAsOne) {
   Bytes progress(524);
   progress[261] = 2;
   Bytes best(1000);
-  best[3] = 3;                        // int 0 = 3
-  best[996] = 0x80;                   // int 249 = INT_MIN
+  best[3] = 3;    // int 0 = 3
+  best[999] = 2;  // int 249 = 2
   s.put(0, unlocks);
   s.put(1, progress);
   s.put(2, best);
@@ -82,9 +82,10 @@ TEST(SavedProgress, StoredFlagsLoadAsOneAndSaveBackAsOne) {
   EXPECT_EQ(Game::unlockFlags->at(54), 1);
   EXPECT_EQ(Game::progressFlags->at(261), 1);
   EXPECT_EQ(Game::bestGrades->at(0), 3);
-  EXPECT_EQ(Game::bestGrades->at(249), INT32_MIN);
+  EXPECT_EQ(Game::bestGrades->at(249), 2);
   // Complete records are not written back by the load.
   EXPECT_EQ(s.get(0), unlocks);
+  EXPECT_EQ(s.get(2), best);
   game->saveUnlocks();
   game->saveProgress();
   game->save();
@@ -122,6 +123,59 @@ TEST(SavedProgress, ShortRecordsKeepWhatTheyHoldAndAreCompleted) {
     const std::vector<int32_t> grades = ints(s.get(2));
     ASSERT_EQ(grades.size(), 250u);
     for (size_t i = 0; i < 250; ++i) EXPECT_EQ(grades[i], i < k.best / 4 ? 2 : 0) << i;
+  }
+}
+
+// A grade outside 0..3 (a fourth star, or a page that cannot be drawn)
+// loads as the nearer end, and an unlock store that closes the first tier
+// entry or stage 0 of group 0 (nothing left to play) loads them open. The
+// store is written back mended; a store that needed nothing is left as it
+// is (its extra tail byte stays).
+TEST(SavedProgress, ValuesOutOfRangeAreMendedAndWrittenBack) {
+  auto grades = [](std::vector<std::pair<size_t, uint32_t>> at) {
+    Bytes b(1001);
+    for (auto [i, v] : at) {
+      for (int k = 0; k < 4; ++k) b[4 * i + k] = static_cast<uint8_t>(v >> (24 - 8 * k));
+    }
+    return b;
+  };
+  Bytes tailed = freshUnlocks();
+  tailed.push_back(7);
+  struct Case {
+    const char* name;
+    Bytes unlocks, best;
+    Bytes wantUnlocks;
+    std::vector<std::pair<size_t, int32_t>> wantGrades;  // the rest 0
+    bool unlocksWritten, bestWritten;
+  };
+  const Case cases[] = {
+      {"grades in range", tailed, grades({{0, 3}, {249, 1}}), tailed, {{0, 3}, {249, 1}}, false, false},
+      {"grades above 3", tailed, grades({{0, 4}, {1, 21}, {2, 0x7FFFFFFF}, {3, 3}}), tailed,
+       {{0, 3}, {1, 3}, {2, 3}, {3, 3}}, false, true},
+      {"negative grades", tailed, grades({{10, 0xFFFFFFFF}, {11, 0x80000000}, {12, 2}}), tailed, {{12, 2}}, false,
+       true},
+      {"unlocks all zero", Bytes(110), grades({}), freshUnlocks(), {}, true, false},
+      {"stage 0 of group 0 closed", [] { Bytes b(111, 1); b[5] = 0; return b; }(), grades({}),
+       [] { Bytes b(110); for (size_t i = 0; i < 55; ++i) b[i] = 1; return b; }(), {}, true, false},
+      {"short store with byte 0 closed", Bytes{0}, grades({}), freshUnlocks(), {}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stores s;
+    s.put(0, c.unlocks);
+    s.put(2, c.best);
+    s.load();
+    EXPECT_EQ(Game::unlockFlags->at(0), 1);
+    EXPECT_EQ(Game::unlockFlags->at(5), 1);
+    std::vector<int32_t> want(250);
+    for (auto [i, v] : c.wantGrades) want[i] = v;
+    for (size_t i = 0; i < 250; ++i) EXPECT_EQ(Game::bestGrades->at(static_cast<int32_t>(i)), want[i]) << i;
+    EXPECT_EQ(s.get(0), c.unlocksWritten ? c.wantUnlocks : c.unlocks);
+    if (c.bestWritten) {
+      EXPECT_EQ(ints(s.get(2)), want);
+    } else {
+      EXPECT_EQ(s.get(2), c.best);
+    }
   }
 }
 
