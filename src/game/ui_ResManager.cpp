@@ -76,42 +76,56 @@ int32_t ResManager::find(int32_t kind, int32_t id) {
   return found;
 }
 
-// The loads store into slot `count` only once they have returned, and
-// `count` moves only after both kinds are done: a throwing load leaves
-// the tables as they were, apart from a sprite set loaded before it.
+// A load goes into the first free slot (both kinds released) below
+// `count`, else into slot `count`. The loads store only once they have
+// returned, and `count` moves only after both kinds are done: a throwing
+// load leaves the tables as they were, apart from a sprite set loaded
+// before it.
 void ResManager::acquire(int32_t gobId, int32_t animSetId) {
   _VM_clinitCheck();
   lastGobIndex = -1;
   lastAnimSetIndex = -1;
-  const int32_t gobIndex = gobId == -1 ? -1 : acquireGobs(gobId);
-  const int32_t setIndex = animSetId == -1 ? -1 : acquireAnimSet(animSetId, gobIndex);
+  const int32_t fresh = freeSlot();
+  const int32_t gobIndex = gobId == -1 ? -1 : acquireGobs(gobId, fresh);
+  const int32_t setIndex = animSetId == -1 ? -1 : acquireAnimSet(animSetId, gobIndex, fresh);
   if (gobIndex != -1) ++gobRefCounts->at(gobIndex);
   if (setIndex != -1) ++animSetRefCounts->at(setIndex);
   lastGobIndex = gobIndex;
   lastAnimSetIndex = setIndex;
-  if (gobIndex == count || setIndex == count) ++count;
+  if (fresh == count && (gobIndex == count || setIndex == count)) ++count;
   if (count == capacity) grow();
 }
 
-int32_t ResManager::acquireGobs(int32_t gobId) {
+// A slot whose sprite set and animation set have both been released (or
+// were never loaded) holds nothing any user still counts on.
+int32_t ResManager::freeSlot() {
+  for (int32_t i = 0; i < count; ++i) {
+    if (!gobSets->get(i) && !animSets->get(i)) return i;
+  }
+  return count;
+}
+
+int32_t ResManager::acquireGobs(int32_t gobId, int32_t fresh) {
   const int32_t slot = find(0, gobId);
   if (slot != count) return slot;
   VMPtr<Gobs> set = tq::ResourcesExt::getGobs(gobId);
   tq::Resources::closePack();
-  gobSets->set(slot, set);
-  ids->get(0)->at(slot) = gobId;
-  return slot;
+  gobSets->set(fresh, set);
+  gobRefCounts->at(fresh) = 0;
+  ids->get(0)->at(fresh) = gobId;
+  return fresh;
 }
 
-int32_t ResManager::acquireAnimSet(int32_t animSetId, int32_t gobIndex) {
+int32_t ResManager::acquireAnimSet(int32_t animSetId, int32_t gobIndex, int32_t fresh) {
   const int32_t slot = find(1, animSetId);
   if (slot != count) return slot;
   VMPtr<AnimSet> set = tq::Resources::getAnimSet(animSetId);
   if (gobIndex != -1) set->setGobs(VMPtr<Gobs>(gobSets->get(gobIndex)));
   tq::Resources::closePack();
-  animSets->set(slot, set);
-  ids->get(1)->at(slot) = animSetId;
-  return slot;
+  animSets->set(fresh, set);
+  animSetRefCounts->at(fresh) = 0;
+  ids->get(1)->at(fresh) = animSetId;
+  return fresh;
 }
 
 int32_t ResManager::getGobIndex() {

@@ -15,10 +15,13 @@ namespace ui {
 // constructs one instance to set the tables up.
 //
 // Slots are shared by both kinds (row 0 of `ids` sprite sets, row 1
-// animation sets): an acquire that loads puts what it loads into slot
-// `count` and advances `count` by one; a released slot (id -1) is not
-// handed out again before reset or freeAll. Tables grow when `count`
-// reaches `capacity`, by half the capacity, at least 5 and at most 15.
+// animation sets): an acquire that loads puts what it loads into the first
+// free slot, a slot below `count` that holds neither a sprite set nor an
+// animation set (both released), else into slot `count`, which then
+// advances by one. So a scene that takes and gives back the same art (a
+// menu changing pages) keeps using the same slots. Tables grow when
+// `count` reaches `capacity`, by half the capacity, at least 5 and at
+// most 15.
 // A load that throws counts nothing and leaves `count` as it was; the
 // next acquire of that id tries again. An animation set loaded without a
 // sprite set (gob id -1) binds no sprites.
@@ -60,8 +63,11 @@ class ResManager : public virtual java::lang::Object {
 
  private:
   static void makeTables(int32_t size);
-  static int32_t acquireGobs(int32_t gobId);
-  static int32_t acquireAnimSet(int32_t animSetId, int32_t gobIndex);
+  // The first free slot below `count`, else `count`.
+  static int32_t freeSlot();
+  // The slot of the cached entry, else the set loaded into slot `fresh`.
+  static int32_t acquireGobs(int32_t gobId, int32_t fresh);
+  static int32_t acquireAnimSet(int32_t animSetId, int32_t gobIndex, int32_t fresh);
   static void grow();
   // The new tables replace the old ones at once.
   static void install(VMPtr<VMArray<int32_t, 2>> newIds, VMPtr<VMArray<tq::Gob, 2>> newGobs,

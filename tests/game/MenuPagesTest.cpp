@@ -296,4 +296,27 @@ TEST(MenuPages, APageChangeKeepsTheArtCached) {
   EXPECT_EQ(ui::ResManager::gobSets->get(slot).get(), art.get());
 }
 
+// Each page change gives the box's art back and takes it again: the
+// freed slots are taken again, so the cache does not grow with the
+// number of changes.
+TEST(MenuPages, PageChangesReuseTheFreedCacheSlots) {
+  MenuEnv e;
+  e.start(2);
+  VMPtr<MenuScene> s = e.scene();
+  auto roundTrip = [&] {
+    for (int32_t page : {6, 2}) {
+      s->setPage(page);
+      s->restart();
+    }
+  };
+  roundTrip();
+  const int32_t count = ui::ResManager::count;
+  const int32_t capacity = ui::ResManager::capacity;
+  for (int32_t i = 0; i < 40; ++i) roundTrip();
+  EXPECT_EQ(ui::ResManager::count, count);
+  EXPECT_EQ(ui::ResManager::capacity, capacity);
+  EXPECT_EQ(s->page, 2);
+  EXPECT_TRUE(s->menu);
+}
+
 }  // namespace

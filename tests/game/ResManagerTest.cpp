@@ -38,11 +38,40 @@ TEST(ResManager, SameIdSharesOneEntryUntilTheLastRelease) {
   EXPECT_FALSE(ResManager::animSets->get(0));
   EXPECT_EQ(ResManager::ids->get(0)->at(0), -1);
   EXPECT_EQ(ResManager::ids->get(1)->at(0), -1);
-  // A released slot is not handed out again: the id loads anew into slot 1.
+  // A released slot is handed out again: the id loads anew into slot 0.
   ResManager::acquire(kFirstCacheSetId, -1);
-  EXPECT_EQ(ResManager::getGobIndex(), 1);
+  EXPECT_EQ(ResManager::getGobIndex(), 0);
   EXPECT_EQ(ResManager::getAnimSetIndex(), -1);
-  EXPECT_NE(ResManager::gobSets->get(1).get(), first.get());
+  EXPECT_NE(ResManager::gobSets->get(0).get(), first.get());
+  EXPECT_EQ(ResManager::count, 1);
+}
+
+// A load goes into the first slot that holds neither kind; a slot of which
+// one kind is still held stays taken, and an acquire that finds both kinds
+// cached takes no slot.
+TEST(ResManager, LoadsTakeTheFirstFreeSlot) {
+  GameEnv env;
+  makeCache();
+  for (int32_t i = 0; i < 4; ++i) ResManager::acquire(kFirstCacheSetId + i, -1);  // slots 0..3
+  ResManager::acquire(kFirstCacheSetId + 4, kAnimSetId);                         // slot 4, both kinds
+  ASSERT_EQ(ResManager::count, 5);
+  ResManager::release(1, -1);
+  ResManager::release(3, -1);
+  ResManager::release(4, -1);  // the animation set of slot 4 is still held
+  ResManager::acquire(kFirstCacheSetId + 20, -1);
+  EXPECT_EQ(ResManager::getGobIndex(), 1);
+  ResManager::acquire(kFirstCacheSetId + 21, -1);
+  EXPECT_EQ(ResManager::getGobIndex(), 3);
+  ResManager::acquire(kFirstCacheSetId + 22, -1);
+  EXPECT_EQ(ResManager::getGobIndex(), 5);
+  EXPECT_EQ(ResManager::count, 6);
+  // Cached: the same slots, no new one.
+  ResManager::acquire(kFirstCacheSetId + 21, kAnimSetId);
+  EXPECT_EQ(ResManager::getGobIndex(), 3);
+  EXPECT_EQ(ResManager::getAnimSetIndex(), 4);
+  EXPECT_EQ(ResManager::count, 6);
+  EXPECT_EQ(ResManager::gobRefCounts->at(3), 2);
+  EXPECT_EQ(ResManager::animSetRefCounts->at(4), 2);
 }
 
 TEST(ResManager, GrowsKeepingSlotsAndResets) {

@@ -286,14 +286,15 @@ TEST(Screen, LayerChangesAndTheirCacheReferences) {
   EXPECT_FALSE(ResManager::gobSets->get(0));
   s->releaseLayer(0);  // empty: nothing
   EXPECT_EQ(gobCount(0), 0);
-  EXPECT_EQ(gobCount(2), 1);
+  // The second image took slot 1, freed by the animation set it replaced.
+  EXPECT_EQ(gobCount(1), 1);
   // A set-up that throws after the acquire leaves slots without a
   // drawable; releasing the layer gives them back.
   EXPECT_ANY_THROW(s->setFrameLayer(2, fx::kBoxless, fx::kAnims, 99, 0, 0));
   EXPECT_EQ(s->getLayerKind(2), -1);
-  EXPECT_EQ(gobCount(2), 2);
+  EXPECT_EQ(gobCount(1), 2);
   s->releaseLayer(2);
-  EXPECT_EQ(gobCount(2), 1);
+  EXPECT_EQ(gobCount(1), 1);
   EXPECT_EQ(s->gobSlots->at(2), -1);
 }
 
