@@ -267,6 +267,8 @@ class InGame : public ui::Scene {
   void showMenu(bool visible);
   // Adds `o` to the list, compacts it and sorts the draw order.
   void showObject(VMPtr<ui::MyObject> o);
+  // The cell of the scene's list that holds `o`; -1 when none does.
+  int32_t indexOfObject(VMPtr<ui::MyObject> o);
   // Level end: the failed menu (step 0), the panel (2..8), the close (9).
   void buildFailedMenu();
   void buildFailedPanel(int32_t step);

@@ -280,6 +280,14 @@ void InGame::showObject(VMPtr<ui::MyObject> o) {
 
 // --- Helpers -----------------------------------------------------------------
 
+int32_t InGame::indexOfObject(VMPtr<ui::MyObject> o) {
+  VMPtr<Objects> list = objects;
+  for (int32_t i = 0; o && list && i < list->length; ++i) {
+    if (list->get(i) == o) return i;
+  }
+  return -1;
+}
+
 VMPtr<InGame::Ints> InGame::scratchRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   VMPtr<Ints> r = rect;
   if (!r || r->length < 4) {

@@ -137,7 +137,10 @@ void InGame::updateResults() {
     case kOpenResultsMenu: {
       VMPtr<ui::Addon> list = pauseMenu;
       list->setVisible(1);
-      addObject(overlay);
+      // The panel is listed since loading; listed twice it would be added
+      // again at every replay.
+      VMPtr<ui::Screen> panel = overlay;
+      if (indexOfObject(panel) < 0) addObject(panel);
       showObject(list);
       subStep = kLeaveTally;
       return;
@@ -289,6 +292,7 @@ void InGame::showAward() {
 // The results list (40 next level, 3 play again) in the lower half of the
 // overlay's panel, titled "<level text>   group - stage   <cleared text>"
 // on the board frame behind it. Only award code 0 keeps the picture.
+// The list it replaces is taken out of the scene's list.
 void InGame::buildResultsMenu() {
   Game::_VM_clinitCheck();
   VMPtr<Ints> awards = unlockList;
@@ -298,8 +302,16 @@ void InGame::buildResultsMenu() {
   VMPtr<Ints> panel = layerRect(overlay, 0, 0);
   const int32_t half = panel->at(3) / 2;
   VMPtr<Ints> bounds = scratchRect(panel->at(0), panel->at(1) + half, panel->at(2), half);
+  // The pause list leaves the scene's list (disposed there), so that a
+  // replay does not keep it; the results list then comes last.
   VMPtr<ui::Addon> old = pauseMenu;
-  if (old) old->dispose();
+  const int32_t listed = indexOfObject(old);
+  if (listed >= 0) {
+    removeObject(listed);
+    sortObjects();
+  } else if (old) {
+    old->dispose();
+  }
   VMPtr<ui::Addon> list = newListMenu();
   list->setItemCapacity(1);
   VMPtr<java::lang::StringBuffer> title = java::lang::StringBuffer::_VM_new();

@@ -216,7 +216,9 @@ TEST(InGameResults, NoAwardOpensTheResultsList) {
   EXPECT_TRUE(list->isVisible());
   VMPtr<VMArray<ui::MyObject>> objects = s->objects;
   EXPECT_TRUE(objects->get(objects->length - 1) == list);
-  EXPECT_TRUE(objects->get(objects->length - 2) == VMPtr<ui::Screen>(s->overlay));
+  int32_t panels = 0;  // the panel is listed once, since loading
+  for (int32_t i = 0; i < objects->length; ++i) panels += objects->get(i) == VMPtr<ui::Screen>(s->overlay) ? 1 : 0;
+  EXPECT_EQ(panels, 1);
   env.frame();
   EXPECT_EQ(s->state, InGame::kMenu);
   EXPECT_EQ(s->subStep, 0);
@@ -233,6 +235,44 @@ TEST(InGameResults, NoAwardOpensTheResultsList) {
   EXPECT_TRUE(VMPtr<ui::Addon>(s->menu)->isVisible());
   EXPECT_LT(env.framesUntilPlaying(), 100);
   EXPECT_EQ(itemText(s, 0), u"0/15");
+}
+
+// Playing again after the tally, time after time, leaves the scene's list
+// as loading made it: HUD, panel, counter, the pause list last, each once
+// and none disposed.
+TEST(InGameResults, ReplaysLeaveTheObjectListAsLoaded) {
+  MenuStateEnv env(flatLevel(), 1, 2, 3);
+  VMPtr<InGame> s = toTally(env, 2, 2, 4);
+  auto listed = [&] {
+    std::vector<ui::MyObject*> out;
+    VMPtr<VMArray<ui::MyObject>> objects = s->objects;
+    for (int32_t i = 0; i < objects->length; ++i) out.push_back(objects->get(i).get());
+    return out;
+  };
+  const std::vector<ui::MyObject*> loaded = listed();
+  ASSERT_EQ(loaded.size(), 4u);
+  for (int32_t replay = 0; replay < 3; ++replay) {
+    SCOPED_TRACE(replay);
+    if (replay > 0) {
+      for (VMPtr<InGameObject> o : {VMPtr<InGameObject>(s->objectA), VMPtr<InGameObject>(s->objectB)}) {
+        o->setLayerPosition(0, kMapWidth + 10, o->getLayerY(0));
+      }
+      env.frame();
+      ASSERT_EQ(s->state, InGame::kResults);
+    }
+    env.framesUntilStep(InGame::kMenu, InGame::kMenuRows, 2000);
+    ASSERT_EQ(s->subStep, InGame::kMenuRows);
+    std::vector<ui::MyObject*> open = listed();
+    EXPECT_EQ(open.size(), 4u);
+    EXPECT_EQ(open.back(), VMPtr<ui::Addon>(s->pauseMenu).get());
+    env.tapRow(3);
+    EXPECT_LT(env.framesUntilPlaying(), 100);
+    std::vector<ui::MyObject*> now = listed();
+    ASSERT_EQ(now.size(), 4u);
+    EXPECT_EQ(std::vector<ui::MyObject*>(now.begin(), now.begin() + 3),
+              std::vector<ui::MyObject*>(loaded.begin(), loaded.begin() + 3));
+    EXPECT_EQ(now.back(), VMPtr<ui::Addon>(s->pauseMenu).get());
+  }
 }
 
 // The last stage of group 0 unlocks group 1 (code 13) and its first
