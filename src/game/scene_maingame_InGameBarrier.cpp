@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "VMJava.h"
+#include "java_lang_Exception.h"
 #include "main_Main.h"
 #include "ui_ResManager.h"
 
@@ -174,13 +175,22 @@ void InGameBarrier::throwEvery(int32_t periodMs, bool twoKinds) {
   spawnTime = 0;
 }
 
-// The child's slot is looked up again after the allocations.
+// The child's slot is looked up again after the allocations. A child
+// whose sets cannot be loaded (a level's thrower without the sets at id +
+// 1) is not made, and the thrower drops its list: it throws nothing more
+// until its reset, as a thrower that never began.
 void InGameBarrier::throwChild(int32_t gobId, int32_t animSetId, int32_t animation, int32_t childKind) {
   VMPtr<AnimPlayer> p = player();
   VMPtr<InGameBarrier> child = InGameBarrier::_VM_new();
   child->_VM_init();
   child->initLayers(2);
-  child->addPlayerLayer(gobId, animSetId, animation, p->getX(), p->getY());
+  try {
+    child->addPlayerLayer(gobId, animSetId, animation, p->getX(), p->getY());
+  } catch (java::lang::Exception* e) {
+    VMPtr<java::lang::Exception> ignored(e);
+    children = nullptr;
+    return;
+  }
   child->setKind(childKind);
   VMPtr<Barriers> list = children;
   for (int32_t i = 0; i < list->length; ++i) {

@@ -29,7 +29,8 @@ namespace scene::maingame {
 // passes them; 2 and 5 throw up to five children (2 every 2000 ms once
 // the view's left edge passes, 5 every 1000 ms from the frame after its
 // right edge comes near, each child a random one of two kinds from the
-// sets at id + 1); 4 flies across the view towards a main object; 6, 7
+// sets at id + 1; a thrower whose children's sets cannot be loaded
+// throws nothing); 4 flies across the view towards a main object; 6, 7
 // and 9 (pick-ups) have no rule. Contacts are tested only while the
 // barrier overlaps its view: the camera of the view that shows its half of
 // the map (the loader's pairA/pairB).

@@ -237,6 +237,24 @@ TEST(Barrier, QuickThrowerNextFrameThenEvery1000Ms) {
   }
 }
 
+// A kind 5 barrier whose children's sets (id + 1) are not in the packs
+// throws nothing, as a thrower without a child list, and the game goes
+// on; a reset does not make it throw either.
+TEST(Barrier, QuickThrowerWithoutChildSetsThrowsNothing) {
+  PlayWorld world;
+  Barrier thrower = still(world, play::kPickupSet, 5);  // nothing at kPickupSet + 1
+  world.camera(0, 100, 0);
+  for (int32_t round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    thrower->setLayerPosition(0, 300, PlayWorld::kPlatformTop);
+    for (int32_t frame = 0; frame < 60; ++frame) ASSERT_NO_THROW(thrower->tick()) << frame;
+    EXPECT_TRUE(thrower->started);
+    EXPECT_EQ(childCount(thrower), 0);
+    EXPECT_FALSE(thrower->children);
+    thrower->reset();
+  }
+}
+
 TEST(Barrier, ThrowersFirstFramesAndChildAnimations) {
   PlayWorld world;
   Barrier quick = still(world, play::barrierSet(2), 5);
