@@ -250,6 +250,8 @@ void InGame::_VM_markReferences(int colour) {
   _VM_mark(objectB, colour);
   _VM_mark(loader, colour);
   _VM_mark(farLayer, colour);
+  _VM_mark(tileSheet, colour);
+  _VM_mark(heldArt, colour);
 }
 
 }  // namespace scene::maingame

@@ -153,11 +153,20 @@ class InGame : public ui::Scene {
   VMField<InGameObject> objectB;
   VMField<ui::LevelLoader> loader;
   VMField<tq::CellLayer> farLayer;
+  // The map's tile sheet, taken by loading step 0 for step 2.
+  VMField<javax::microedition::lcdui::Image> tileSheet;
+  // Cache slots (sprite set, animation set) of the level's art, held from
+  // loading step 0 to the last step.
+  VMField<Ints> heldArt;
 
  protected:
-  // Loading steps.
-  // 0; false when the level cannot be loaded and the scene has changed.
+  // Loading steps. The step of `subStep`; true when the next step follows.
+  bool runLoadingStep();
+  // 0: the level, its cell size, its tile sheet and its art; false when
+  // the level cannot be loaded and the scene has changed.
   bool startLevel();
+  void holdLevelArt();
+  void releaseLevelArt();
   void setUpFarLayer();        // 1
   void setUpMapLayer();        // 2
   void setUpFrontLayer();      // 3
@@ -290,9 +299,10 @@ class InGame : public ui::Scene {
   // Switches the scene manager to scene `id`.
   void changeSceneTo(int32_t id);
   // A level that cannot be loaded (level coordinates out of range, a level
-  // missing from the packs or unreadable): prints an error line naming the
-  // level and the cause on System.err and leaves for the stage page, or the
-  // main menu when no level has been chosen.
+  // missing from the packs or unreadable, or content of it the packs cannot
+  // give): prints an error line naming the level and the cause on standard
+  // error and leaves for the stage page, or the main menu when no level
+  // has been chosen.
   void leaveUnloadableLevel(const char* cause, VMPtr<java::lang::Throwable> thrown);
   // The controller's stopAllSounds.
   static void stopSounds();

@@ -2,12 +2,14 @@
 // the layers, objects and arrays; a restart finds them made and re-places
 // them, so every record keeps exactly one object and one pool handle.
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "java_io_PrintStream.h"
+#include "VMCString.h"
 #include "java_lang_Exception.h"
-#include "java_lang_StringBuffer.h"
-#include "java_lang_System.h"
 #include "main_Game.h"
 #include "main_Main.h"
 #include "scene_maingame_InGame.h"
@@ -26,43 +28,54 @@ bool inRange(int32_t coordinate) { return coordinate >= 0 && coordinate < 5; }
 
 }  // namespace
 
+// A step that throws (a level whose content the packs cannot give) ends
+// the scene as a level that cannot be loaded does: the scene change
+// releases whatever the steps before it built.
 void InGame::loadLevelStep() {
+  try {
+    if (runLoadingStep()) ++subStep;
+  } catch (java::lang::Exception* e) {
+    VMPtr<java::lang::Exception> cause(e);
+    leaveUnloadableLevel(nullptr, cause);
+  }
+}
+
+// True when `subStep` moves on by one.
+bool InGame::runLoadingStep() {
   switch (subStep) {
     case 0:
-      if (!startLevel()) return;
-      break;
+      return startLevel();
     case 1:
       setUpFarLayer();
-      break;
+      return true;
     case 2:
       setUpMapLayer();
-      break;
+      return true;
     case 3:
       setUpFrontLayer();
-      break;
+      return true;
     case 4:
       placeObjectA();
-      break;
+      return true;
     case 5:
       placeObjectB();
-      break;
+      return true;
     case 6:
       placePickups();
-      break;
+      return true;
     case 7:
       makePickups();
-      return;
+      return false;
     case 8:
       finishLevelLoading();
-      return;
+      return false;
     case 9:
       placeBarriers();
-      break;
+      return true;
     default:
       makeBarriers();
-      return;
+      return false;
   }
-  ++subStep;
 }
 
 bool InGame::startLevel() {
@@ -80,13 +93,14 @@ bool InGame::startLevel() {
     leaveUnloadableLevel("no such level", VMPtr<java::lang::Throwable>());
     return false;
   }
-  try {
-    l->load(5 * Game::group + Game::stage);
-  } catch (java::lang::Exception* e) {
-    VMPtr<java::lang::Exception> cause(e);
-    leaveUnloadableLevel(nullptr, cause);
+  l->load(5 * Game::group + Game::stage);
+  if (l->scaleA < 1 || l->scaleB < 1) {
+    const std::string cause = "cell size " + std::to_string(l->scaleA) + " x " + std::to_string(l->scaleB);
+    leaveUnloadableLevel(cause.c_str(), VMPtr<java::lang::Throwable>());
     return false;
   }
+  if (!mapLayer) tileSheet = tq::Resources::getImage(l->signedParam);
+  holdLevelArt();
   viewX = nullptr;
   viewY = nullptr;
   for (VMField<Ints>* pair : {&l->pairA, &l->pairB}) {
@@ -96,24 +110,67 @@ bool InGame::startLevel() {
   return true;
 }
 
+// The sets of the level's landscape, barrier and item records, taken
+// before anything is built, so that a level naming art the packs do not
+// hold is refused whole. One reference on each is kept until the last
+// step, which then finds them cached.
+void InGame::holdLevelArt() {
+  VMPtr<ui::LevelLoader> l = loader;
+  _VM_clinitCheck();
+  VMPtr<Ints> gobs = gobIdsByKind;
+  VMPtr<Ints> anims = animIdsByKind;
+  std::vector<std::pair<int32_t, int32_t>> sets;
+  auto add = [&](int32_t gobId, int32_t animSetId) {
+    const std::pair<int32_t, int32_t> set{gobId, animSetId};
+    if (std::find(sets.begin(), sets.end(), set) == sets.end()) sets.push_back(set);
+  };
+  for (const auto& [kinds, count] : {std::pair{VMPtr<Ints>(l->landscapeKind), l->landscapeGroupSize},
+                                     std::pair{VMPtr<Ints>(l->landscapeBKind), l->landscapeBGroupSize}}) {
+    for (int32_t i = 0; i < count; ++i) add(gobs->at(kinds->at(i)), anims->at(kinds->at(i)));
+  }
+  for (int32_t i = 0; ui::LevelLoader::barrierCount > 0 && i < l->barrierGroupSize; ++i) {
+    const int32_t type = VMPtr<Ints>(l->barrierKind)->at(i);
+    const int32_t variant = VMPtr<Ints>(l->barrierVariant)->at(i);
+    add(gobs->at(type) + variant, anims->at(type) + variant);
+  }
+  if (l->itemGroupSize > 0) add(kItemGobs, kItemAnims);
+  releaseLevelArt();
+  VMPtr<Ints> held = Ints::create(2 * static_cast<int32_t>(sets.size()));
+  for (int32_t i = 0; i < held->length; ++i) held->at(i) = -1;
+  heldArt = held;
+  for (size_t k = 0; k < sets.size(); ++k) {
+    ui::ResManager::acquire(sets[k].first, sets[k].second);
+    held->at(2 * static_cast<int32_t>(k)) = ui::ResManager::getGobIndex();
+    held->at(2 * static_cast<int32_t>(k) + 1) = ui::ResManager::getAnimSetIndex();
+  }
+}
+
+void InGame::releaseLevelArt() {
+  VMPtr<Ints> held = heldArt;
+  heldArt = nullptr;
+  for (int32_t i = 0; held && i + 1 < held->length; i += 2) {
+    if (held->at(i) != -1 || held->at(i + 1) != -1) ui::ResManager::release(held->at(i), held->at(i + 1));
+  }
+}
+
+// The line goes to the program's standard error: it is the program's own
+// word to the player, not a console line of the game.
 void InGame::leaveUnloadableLevel(const char* cause, VMPtr<java::lang::Throwable> thrown) {
   Game::_VM_clinitCheck();
   const int32_t tier = Game::tier, group = Game::group, stage = Game::stage;
   std::string line = "level " + std::to_string(ui::LevelLoader::kFirstLevelId + 5 * group + stage) + " (tier " +
                      std::to_string(tier) + ", group " + std::to_string(group) + ", stage " + std::to_string(stage) +
                      ") cannot be loaded: ";
-  java::lang::System::_VM_clinitCheck();
-  VMPtr<java::io::PrintStream> err = java::lang::System::err;
-  if (err) {
-    VMPtr<java::lang::StringBuffer> text = java::lang::StringBuffer::_VM_new();
-    text->_VM_init(line.c_str());
-    if (thrown) {
-      text->append(thrown->toString());
-    } else {
-      text->append(cause);
-    }
-    err->println(text->toString());
+  if (thrown) {
+    VMCString text;
+    thrown->toString()->_VM_toCString(text);
+    line += text.c_str();
+  } else {
+    line += cause;
   }
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
   changeSceneTo(inRange(tier) && inRange(group) && inRange(stage) ? kStagePage : kMainMenu);
 }
 
@@ -147,7 +204,10 @@ void InGame::setUpMapLayer() {
   if (!map) {
     map = tq::CellLayer::create(viewWidth, viewHeight);
     mapLayer = map;
-    map->setTiles(l->width, l->height, tq::Resources::getImage(l->signedParam), l->scaleA, l->scaleB);
+    VMPtr<javax::microedition::lcdui::Image> sheet = tileSheet;
+    tileSheet = nullptr;
+    if (!sheet) sheet = tq::Resources::getImage(l->signedParam);
+    map->setTiles(l->width, l->height, sheet, l->scaleA, l->scaleB);
     VMPtr<Ints> cells = l->cells;
     for (int32_t y = 0; y < l->height; ++y) {
       for (int32_t x = 0; x < l->width; ++x) map->setCell(x, y, cells->at(y * l->width + x));
@@ -313,6 +373,7 @@ void InGame::finishLevelLoading() {
   debugLine("LOOP COUNT2!!");
   for (int32_t i = 0; i < kItemsPerLevel; ++i) tickObjects();
   debugLine("LOOP COUNT3!!");
+  releaseLevelArt();
   Main::_VM_clinitCheck();
   VMPtr<Main> controller = Main::instance;
   if (controller) controller->playSound();

@@ -254,11 +254,19 @@ TEST(InGameLoading, RemoveAllObjectsReleasesTheLayers) {
 namespace gametest {
 namespace {
 
-// A level that cannot be loaded ends the scene, not the game: loading step
-// 0 prints a line naming the level and the cause on System.err (the
-// console, as System.out) and changes
-// to the stage page, or to the main menu when no group has been chosen
-// (scene 42 from the main menu).
+// The scene level with `change` made to its description.
+content::Bytes changedLevel(void (*change)(SceneLevel&)) {
+  SceneLevel l;
+  change(l);
+  return sceneLevel(l);
+}
+
+// A level that cannot be loaded ends the scene, not the game: loading
+// prints a line naming the level and the cause on standard error and
+// changes to the stage page, or to the main menu when no group has been
+// chosen (scene 42 from the main menu). Step 0 checks what the later steps
+// need (the cell size, the tile image, the records' sets), so nothing is
+// half built when it leaves.
 TEST(InGameLoading, ALevelThatCannotLoadLeavesForAMenu) {
   struct Case {
     const char* name;
@@ -277,15 +285,28 @@ TEST(InGameLoading, ALevelThatCannotLoadLeavesForAMenu) {
        "resource 2072 in pack 2"},
       {"empty level data", 42, content::Bytes{}, 0, 0, 5,
        "level 2048 (tier 0, group 0, stage 0) cannot be loaded: java.io.EOFException"},
+      {"cell size 0", 34, changedLevel([](SceneLevel& l) { l.cellWidth = 0; }), 0, 0, 5,
+       "level 2048 (tier 0, group 0, stage 0) cannot be loaded: cell size 0 x 16"},
+      {"tile image not in its pack", 34, changedLevel([](SceneLevel& l) { l.tileImage += 100; }), 0, 0, 5,
+       "level 2048 (tier 0, group 0, stage 0) cannot be loaded: java.lang.ArrayIndexOutOfBoundsException: no "
+       "resource 11384 in pack 11"},
+      {"barrier sets beyond the pack", 34,
+       changedLevel([](SceneLevel& l) {
+         l.barriers = {{100, 6}};
+         l.barrierVariant = 3;
+       }),
+       0, 0, 5,
+       "level 2048 (tier 0, group 0, stage 0) cannot be loaded: java.lang.ArrayIndexOutOfBoundsException: no "
+       "resource 15373 in pack 15"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlaySceneEnv env(c.level);
     main::Game::group = c.group;
     main::Game::stage = c.stage;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(env.start(c.scene, 40), 40);
-    const std::string err = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(std::string(c.line) + "\n"), std::string::npos) << err;
     EXPECT_EQ(env.sceneId(), c.menu);
     EXPECT_FALSE(env.scene());

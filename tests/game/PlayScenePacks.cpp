@@ -155,7 +155,7 @@ Bytes sceneLevel(const SceneLevel& l) {
   if (!l.barriers.empty()) {
     std::vector<LevelEntity> barriers;
     for (const auto& [x, kind] : l.barriers) {
-      barriers.push_back({x, upper, barrierRecord(l.barrierType, 0, 0, false, {kind, 0, 0, 0, 0})});
+      barriers.push_back({x, upper, barrierRecord(l.barrierType, l.barrierVariant, 0, false, {kind, 0, 0, 0, 0})});
     }
     groups.push_back({l.barrierType, byPosition(barriers)});
   }
@@ -169,8 +169,9 @@ Bytes sceneLevel(const SceneLevel& l) {
     for (const auto& [x, y, v] : l.landscapeB) records.push_back({x, y, landscapeRecord(3, v, false)});
     groups.push_back({3, byPosition(records)});
   }
-  Level level = smallLevel(upper - 3 * kCell, lower - 3 * kCell, l.columns, l.rows, kCell, kCell, std::move(groups));
-  level.map->offset = kTileImage;
+  Level level =
+      smallLevel(upper - 3 * kCell, lower - 3 * kCell, l.columns, l.rows, l.cellWidth, kCell, std::move(groups));
+  level.map->offset = l.tileImage;
   level.map->palette = {1};
   for (int x = 0; x < l.columns; ++x) {
     level.map->cells[static_cast<size_t>(upper / kCell) * l.columns + x] = 1;

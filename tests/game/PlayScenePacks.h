@@ -67,6 +67,11 @@ struct SceneLevel {
   // (x, y, variant).
   std::vector<std::array<int, 3>> landscape;
   std::vector<std::array<int, 3>> landscapeB;
+  // The cell width, the tile image and the barriers' variant (their sets
+  // are those of their type plus the variant).
+  int cellWidth = kCell;
+  int tileImage = kTileImage;
+  int barrierVariant = 0;
 };
 
 // Top edges of the platforms and the y of the points.
