@@ -19,7 +19,9 @@
 #include "FakeHttpConnection.h"
 #include "NetCanvas.h"
 #include "VMTestEnv.h"
+#include "VMThread.h"
 #include "java_lang_System.h"
+#include "java_lang_Thread.h"
 #include "tq_TqCanvas.h"
 
 namespace {
@@ -62,15 +64,22 @@ net_test::FakeHttpScript scriptOf(std::string_view input) {
   return s;
 }
 
-void noSleep(int32_t) {}
+// No time passes, but a sleep still lets the other threads in: the canvas
+// thread waits for its canvas to be shown by sleeping, and a sleep that
+// kept the global lock would keep it for good.
+void yieldingSleep(int32_t) { VMThread::yield(); }
 int64_t fixedTime() { return 0; }
 
 net_test::NetCanvas* setUp() {
   VMTestEnv::start(16u << 20, 16u << 20);
   net_test::startNetVM();
-  static const tq::TqCanvas::TimeSource source{fixedTime, noSleep};
+  static const tq::TqCanvas::TimeSource source{fixedTime, yieldingSleep};
   tq::TqCanvas::setTimeSource(&source);
-  return net_test::makeNetCanvas().get();  // the canvas's static `instance` keeps it
+  VMPtr<net_test::NetCanvas> canvas = net_test::makeNetCanvas();  // the canvas's static `instance` keeps it
+  // The canvas thread reaches its wait before the first input, as it may
+  // at any point of a run.
+  java::lang::Thread::sleep(20);
+  return canvas.get();
 }
 
 void runOne(net_test::NetCanvas* canvas, const uint8_t* data, size_t size) {
