@@ -77,11 +77,11 @@ TEST_P(LevelRun, TheSolutionPlaysTheLevelToTheResultsAndTheStoresAreUpdated) {
   const std::vector<gamecontent::Tap> taps = gamecontent::readSolution(gamecontent::solutionPath(kGame, level));
 
   // Only what the way to the level needs is open: the tier, the group and
-  // the stage.
+  // the stage, besides stage 0 of group 0, which every store holds open.
   GameDriver game;
   game.useBuiltRsc();
   Bytes unlocks(110);
-  unlocks[0] = unlocks[static_cast<size_t>(tier)] = 1;
+  unlocks[0] = unlocks[static_cast<size_t>(tier)] = unlocks[unlockIndex(0, 0)] = 1;
   unlocks[unlockIndex(group, 0)] = unlocks[unlockIndex(group, stage)] = 1;
   game.seedRecord(0, unlocks);
   ASSERT_TRUE(game.start());
