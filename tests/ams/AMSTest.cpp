@@ -204,17 +204,23 @@ TEST(AMS, MissingOrWrongClassesFail) {
 
 // A start that throws ends the program's start; before the shell's
 // "init() failed" line, one line of the program's own on standard error
-// names the exception's class and message. The exception goes on with its
-// own class.
+// names the exception's class and message, after a line naming the
+// resource folder when that is missing. The exception goes on with its own
+// class.
 TEST(AMS, AFailedStartNamesTheExceptionOnStandardError) {
   struct Case {
     const char* midlet;
+    bool withResources;
     const char* said;
   };
-  for (const Case& c : {Case{"amstest.FailingMIDlet", "java.lang.IllegalStateException: font.ttf: cut short at byte 12"},
-                        Case{"amstest.NoSuchMIDlet", "java.lang.ClassNotFoundException"},
-                        Case{"amstest.NotAMIDlet", "java.lang.InstantiationException: Class not a MIDlet"}}) {
+  const std::string start = "jme: the application could not start: ";
+  for (const Case& c : {Case{"amstest.FailingMIDlet", true, "java.lang.IllegalStateException: font.ttf: cut short at byte 12"},
+                        Case{"amstest.NoSuchMIDlet", true, "java.lang.ClassNotFoundException"},
+                        Case{"amstest.NotAMIDlet", true, "java.lang.InstantiationException: Class not a MIDlet"},
+                        Case{"amstest.FailingMIDlet", false, "java.lang.IllegalStateException: font.ttf: cut short at byte 12"}}) {
     SCOPED_TRACE(c.midlet);
+    pack_fixtures::ProgramFolder folder;
+    if (!c.withResources) std::filesystem::remove_all(folder.root() / "rsc");
     startVM();
     setMIDlet1(std::string("Game, icon, ") + c.midlet);
     testing::internal::CaptureStderr();
@@ -226,8 +232,9 @@ TEST(AMS, AFailedStartNamesTheExceptionOnStandardError) {
       EXPECT_EQ(std::string(c.midlet) == "amstest.FailingMIDlet",
                 dynamic_cast<java::lang::IllegalStateException*>(e) != nullptr);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("jme: the application could not start: ") + c.said + "\n");
+    const std::string resources =
+        c.withResources ? "" : "jme: " + (folder.root() / "rsc").string() + ": No such file or directory (the folder of the game's resources)\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), resources + start + c.said + "\n");
   }
 }
 

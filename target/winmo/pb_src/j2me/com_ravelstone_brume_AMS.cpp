@@ -5,6 +5,7 @@
 
 #include "HALEvents.h"
 #include "HALProperties.h"
+#include "HALResource.h"
 #include "VMCString.h"
 #include "VMServices.h"
 #include "VMThrow.h"
@@ -51,7 +52,10 @@ void onPauseOrExit(int type, int, const intptr_t*) {
 // The start fails with this exception and the program ends: one line on
 // standard error, the program's own, names its class and message, so that
 // the player learns more than that the start failed.
+// Without its resource folder nothing of it can start: that is said first.
 void sayWhyItDidNotStart(const VMPtr<java::lang::Throwable>& thrown) {
+  const std::string resources = HAL_resourceFolderProblem();
+  if (!resources.empty()) std::fprintf(stderr, "jme: %s (the folder of the game's resources)\n", resources.c_str());
   VMCString text;
   thrown->toString()->_VM_toCString(text);
   std::fprintf(stderr, "jme: the application could not start: %s\n", text.c_str());
