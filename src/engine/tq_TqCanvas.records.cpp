@@ -222,8 +222,8 @@ bool replaceSinglePiece(const VMPtr<String>& name, const VMPtr<Bytes>& data) {
   bool replaced = false;
   try {
     rs = RecordStore::openRecordStore(name, 0);
-    if (rs->getNumRecords() == 1) {
-      rs->getRecordSize(1);
+    // Its one record is record 1 (no record was deleted before).
+    if (rs->getNumRecords() == 1 && rs->getNextRecordID() == 2) {
       rs->setRecord(1, data, 0, data->length);
       replaced = true;
     }

@@ -79,6 +79,16 @@ TEST(Records, SavesOverSavesAndDeletion) {
   c.canvas->writeRecord(6, javaBytes({1}));
   c.canvas->deleteRecord(6);
   EXPECT_FALSE(c.canvas->readRecord(6));
+  // A store whose one record is not record 1 (made by hand) takes a save.
+  {
+    VMPtr<RecordStore> rs = RecordStore::openRecordStore(java::lang::String::valueOf(9), 1);
+    for (int i = 0; i < 2; ++i) rs->addRecord(javaBytes({7}), 0, 1);
+    rs->deleteRecord(1);
+    rs->closeRecordStore();
+  }
+  EXPECT_TRUE(c.canvas->writeRecord(9, javaBytes(pattern(100, 9))));
+  EXPECT_EQ(nativeBytes(c.canvas->readRecord(9)), pattern(100, 9));
+  c.canvas->deleteRecord(9);
 
   for (int32_t n : {0, -3, 7}) c.canvas->writeRecord(n, javaBytes({1, 2}));
   // Pending saves of numbered records go too; other names stay.
