@@ -276,14 +276,15 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
   // its MIDP records, in id order, hold the bytes in pieces of 4096.
   // Failures come back as null or false, never as exceptions.
   virtual VMPtr<VMArray<int8_t>> readRecord(int32_t n);
-  // Null data deletes the record. A save of as many pieces as the store
-  // holds replaces each piece in place (a one-piece save is then old or
-  // new at any kill); any other save deletes the store and adds the pieces
-  // anew, writing the old bytes back when that fails.
+  // Null data deletes the record. A save of one piece over a store of one
+  // record replaces it in place; any other save goes through the pending
+  // store "<n>.new" (see the .cpp), so that a kill at any moment leaves the
+  // record old or new and whole. False when the save was not made: the old
+  // bytes then stay.
   virtual uint8_t writeRecord(int32_t n, VMPtr<VMArray<int8_t>> data);
   virtual void deleteRecord(int32_t n);
-  // Deletes every store whose name is a decimal int; false when the scan
-  // ended early.
+  // Deletes every store whose name is a decimal int, and the pending
+  // stores of such names; false when the scan ended early.
   virtual uint8_t deleteAllRecords();
 
   // --- Device services and resource shortcuts (tq_TqCanvas.services.cpp)

@@ -2,6 +2,8 @@
 // and its lifecycle listeners, notifyDestroyed and platformRequest.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,12 @@
 #include "HALProperties.h"
 #include "HALString.h"
 #include "JavaTestSupport.h"
+#include "PackFixtures.h"
 #include "VMTestEnv.h"
 #include "com_ravelstone_brume_AMS.h"
+#include "VMThrow.h"
 #include "java_lang_ClassNotFoundException.h"
+#include "java_lang_IllegalStateException.h"
 #include "java_lang_InstantiationException.h"
 #include "java_lang_NullPointerException.h"
 
@@ -37,6 +42,20 @@ class LoggingMIDlet : public MIDlet {
   static inline std::vector<std::string> log;
 };
 
+// Its first start fails, as the game's does on a damaged font.
+class FailingMIDlet : public MIDlet {
+  VM_CLASS(FailingMIDlet, MIDlet)
+
+ public:
+  VMPtr<FailingMIDlet> _VM_init() {
+    MIDlet::_VM_init();
+    return VMPtr<FailingMIDlet>(this);
+  }
+  void startApp() override { _VM_throwNew<java::lang::IllegalStateException>("font.ttf: cut short at byte 12"); }
+  void pauseApp() override {}
+  void destroyApp(uint8_t) override {}
+};
+
 class NotAMIDlet : public virtual java::lang::Object {
   VM_CLASS(NotAMIDlet, java::lang::Object)
 
@@ -52,6 +71,8 @@ class NotAMIDlet : public virtual java::lang::Object {
 VM_REGISTER_CLASS(amstest::LoggingMIDlet, "amstest.LoggingMIDlet", "javax.microedition.midlet.MIDlet",
                   VM_INSTANTIABLE);
 VM_REGISTER_CLASS(amstest::NotAMIDlet, "amstest.NotAMIDlet", "java.lang.Object", VM_INSTANTIABLE);
+VM_REGISTER_CLASS(amstest::FailingMIDlet, "amstest.FailingMIDlet", "javax.microedition.midlet.MIDlet",
+                  VM_INSTANTIABLE);
 
 namespace {
 
@@ -181,6 +202,42 @@ TEST(AMS, MissingOrWrongClassesFail) {
   EXPECT_TRUE(LoggingMIDlet::log.empty());
 }
 
+// A start that throws ends the program's start; before the shell's
+// "init() failed" line, one line of the program's own on standard error
+// names the exception's class and message, after a line naming the
+// resource folder when that is missing. The exception goes on with its own
+// class.
+TEST(AMS, AFailedStartNamesTheExceptionOnStandardError) {
+  struct Case {
+    const char* midlet;
+    bool withResources;
+    const char* said;
+  };
+  const std::string start = "jme: the application could not start: ";
+  for (const Case& c : {Case{"amstest.FailingMIDlet", true, "java.lang.IllegalStateException: font.ttf: cut short at byte 12"},
+                        Case{"amstest.NoSuchMIDlet", true, "java.lang.ClassNotFoundException"},
+                        Case{"amstest.NotAMIDlet", true, "java.lang.InstantiationException: Class not a MIDlet"},
+                        Case{"amstest.FailingMIDlet", false, "java.lang.IllegalStateException: font.ttf: cut short at byte 12"}}) {
+    SCOPED_TRACE(c.midlet);
+    pack_fixtures::ProgramFolder folder;
+    if (!c.withResources) std::filesystem::remove_all(folder.root() / "rsc");
+    startVM();
+    setMIDlet1(std::string("Game, icon, ") + c.midlet);
+    testing::internal::CaptureStderr();
+    try {
+      AMS::startMIDlet(1);
+      ADD_FAILURE() << "the start did not fail";
+    } catch (java::lang::Throwable* e) {
+      VMPtr<java::lang::Throwable> held(e);
+      EXPECT_EQ(std::string(c.midlet) == "amstest.FailingMIDlet",
+                dynamic_cast<java::lang::IllegalStateException*>(e) != nullptr);
+    }
+    const std::string resources =
+        c.withResources ? "" : "jme: " + (folder.root() / "rsc").string() + ": No such file or directory (the folder of the game's resources)\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), resources + start + c.said + "\n");
+  }
+}
+
 TEST(AMSDeathTest, MainWithoutMIDletIsFatal) {
   EXPECT_EXIT(
       {
@@ -189,6 +246,37 @@ TEST(AMSDeathTest, MainWithoutMIDletIsFatal) {
         AMS::main(VMPtr<VMArray<String>>());
       },
       testing::ExitedWithCode(1), "");
+}
+
+// Without a MIDlet to start the program ends with 1, and first says which
+// file to mend and what is wrong with it.
+TEST(AMSDeathTest, WithoutAMIDletTheApplicationPropertiesFileIsNamed) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::filesystem::path& file);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::filesystem::path&) {}, ": No such file or directory"},
+      {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
+       ": Is a directory"},
+      {"no MIDlet-1", [](const std::filesystem::path& file) { std::ofstream(file) << "MIDlet-Name: game\n"; },
+       ": no \"MIDlet-1: <name>, <icon>, <class>\" line names the application"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pack_fixtures::ProgramFolder folder;
+    const std::filesystem::path file = folder.root() / "properties" / "app.prop";
+    std::filesystem::create_directories(file.parent_path());
+    c.make(file);
+    EXPECT_EXIT(
+        {
+          startVM();
+          HAL_loadProperties();
+          AMS::main(VMPtr<VMArray<String>>());
+        },
+        testing::ExitedWithCode(1), "jme: " + file.string() + c.said + "\n.*Failed to load MIDlet!");
+  }
 }
 
 TEST(AMS, GetAppProperty) {

@@ -79,38 +79,62 @@ TEST(Records, SavesOverSavesAndDeletion) {
   c.canvas->writeRecord(6, javaBytes({1}));
   c.canvas->deleteRecord(6);
   EXPECT_FALSE(c.canvas->readRecord(6));
+  // A store whose one record is not record 1 (made by hand) takes a save.
+  {
+    VMPtr<RecordStore> rs = RecordStore::openRecordStore(java::lang::String::valueOf(9), 1);
+    for (int i = 0; i < 2; ++i) rs->addRecord(javaBytes({7}), 0, 1);
+    rs->deleteRecord(1);
+    rs->closeRecordStore();
+  }
+  EXPECT_TRUE(c.canvas->writeRecord(9, javaBytes(pattern(100, 9))));
+  EXPECT_EQ(nativeBytes(c.canvas->readRecord(9)), pattern(100, 9));
+  c.canvas->deleteRecord(9);
 
   for (int32_t n : {0, -3, 7}) c.canvas->writeRecord(n, javaBytes({1, 2}));
-  RecordStore::openRecordStore(java_test::jstr(u"word"), 1)->closeRecordStore();
+  // Pending saves of numbered records go too; other names stay.
+  for (const char16_t* other : {u"word", u"-3.new", u"x.new", u"3.new.new"}) {
+    RecordStore::openRecordStore(java_test::jstr(other), 1)->closeRecordStore();
+  }
   EXPECT_TRUE(c.canvas->deleteAllRecords());
   VMPtr<VMArray<java::lang::String>> left = RecordStore::listRecordStores();
   ASSERT_TRUE(left);
-  ASSERT_EQ(left->length, 1);
-  EXPECT_EQ(java_test::text(left->get(0)), u"word");
+  ASSERT_EQ(left->length, 3);
+  EXPECT_EQ(java_test::text(left->get(0)), u"3.new.new");
+  EXPECT_EQ(java_test::text(left->get(1)), u"word");
+  EXPECT_EQ(java_test::text(left->get(2)), u"x.new");
 }
 
 // The file layer stops after k steps, as if the process died there; the
-// record then reads back whole, old or new. Saves of one piece over one
-// piece, as all the game's are.
+// record then reads back whole, old or new, and no pending store is left
+// once it was read. Saves of one piece over one piece (as all the game's
+// are), of fewer pieces, and of as many pieces as before but more than one.
 TEST(Records, AKillDuringASaveKeepsTheOldOrTheNewBytes) {
   Canvas c;
-  const Bytes before = pattern(524, 1);
-  const Bytes after = pattern(524, 99);
-  bool completed = false;
-  for (int64_t k = 0; !completed && k < 100; ++k) {
-    SCOPED_TRACE(k);
-    ASSERT_TRUE(c.canvas->writeRecord(8, javaBytes(before)));
-    CeFiles::stopAfter(k);
-    completed = c.canvas->writeRecord(8, javaBytes(after));
-    CeFiles::resume();
-    const Bytes found = nativeBytes(c.canvas->readRecord(8));
-    if (completed) {
-      EXPECT_EQ(found, after);
-    } else {
-      EXPECT_TRUE(found == before || found == after);
+  struct Case {
+    size_t before, after;
+  };
+  for (const Case& s : {Case{524, 524}, Case{5000, 1000}, Case{5000, 6000}}) {
+    const Bytes before = pattern(s.before, 1);
+    const Bytes after = pattern(s.after, 99);
+    bool completed = false;
+    for (int64_t k = 0; !completed && k < 200; ++k) {
+      SCOPED_TRACE(testing::Message() << s.before << " -> " << s.after << ", kill after step " << k);
+      ASSERT_TRUE(c.canvas->writeRecord(8, javaBytes(before)));
+      CeFiles::stopAfter(k);
+      completed = c.canvas->writeRecord(8, javaBytes(after));
+      CeFiles::resume();
+      const Bytes found = nativeBytes(c.canvas->readRecord(8));
+      if (completed) {
+        EXPECT_EQ(found, after);
+      } else {
+        EXPECT_TRUE(found == before || found == after) << found.size() << " bytes";
+      }
+      VMPtr<VMArray<java::lang::String>> stores = RecordStore::listRecordStores();
+      ASSERT_TRUE(stores);
+      EXPECT_EQ(stores->length, 1) << "a pending store stayed behind";
     }
+    EXPECT_TRUE(completed);
   }
-  EXPECT_TRUE(completed);
 }
 
 // One file step fails (a full disk, a refused write) and the rest succeed:

@@ -1,17 +1,24 @@
 // Saved progress across runs of the whole game: seeded stores read back
-// after a restart; short stores are written back whole at the start; and a
+// after a restart; short stores are written back whole at the start; a
 // SIGKILL at a random moment (during the start-up's writes, or at a random
-// frame after them; during or after the saves of a level's end) leaves
-// every store old or new, whole, and the game starts again from what is
-// there.
+// frame after them; during or after the saves of a level's end, over stores
+// of one record or of two) leaves every store old or new, whole, and the
+// game starts again from what is there; and a copy whose folder cannot
+// take the stores keeps its progress in the user's data folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "GameDriver.h"
 
@@ -194,6 +201,31 @@ bool toTheLevelEndsSaves(GameDriver& game) {
   return false;
 }
 
+// How long the level end's recording frame takes, in microseconds (the
+// kills spread round it); -1 when the frame is not reached.
+int64_t recordingFrameMicros() {
+  GameDriver game;
+  game.useBuiltRsc();
+  if (!toTheLevelEndsSaves(game)) return -1;
+  const auto start = std::chrono::steady_clock::now();
+  if (!game.step(1)) return -1;
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_TRUE(game.close());
+  EXPECT_EQ(game.wait(), 0);
+  return took.count();
+}
+
+// Earlier progress: group 2 open, levels 10 and 30 done, level 10 with
+// grade 2; nothing of level 0.
+void earlierProgress(Bytes (&stores)[3]) {
+  stores[0] = Bytes(110);
+  stores[1] = Bytes(524);
+  stores[2] = Bytes(1000);
+  stores[0][0] = stores[0][5] = stores[0][25] = 1;
+  stores[1][10] = stores[1][30] = 1;
+  stores[2][43] = 2;
+}
+
 // A SIGKILL while the level end writes its grade, its flags and the next
 // unlock (the recording frame, killed after a random part of its time), or
 // at a random frame after it: each store holds what it held before the
@@ -203,24 +235,10 @@ bool toTheLevelEndsSaves(GameDriver& game) {
 TEST(Progress, ASigkillDuringOrAfterTheLevelEndsSavesLeavesEveryStoreOldOrNew) {
   const std::string reason = gameplay::cannotPlay(gameplay::Content::kBuiltRsc);
   if (!reason.empty()) GTEST_SKIP() << reason;
-  // How long the recording frame takes, the kills spread round it.
-  int64_t recording = 0;
-  {
-    GameDriver game;
-    game.useBuiltRsc();
-    ASSERT_TRUE(toTheLevelEndsSaves(game));
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(game.step(1));
-    recording = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_TRUE(game.close());
-    EXPECT_EQ(game.wait(), 0);
-  }
-  // Earlier progress: group 2 open, levels 10 and 30 done, level 10 with
-  // grade 2; nothing of level 0.
-  Bytes earlier[3] = {Bytes(110), Bytes(524), Bytes(1000)};
-  earlier[0][0] = earlier[0][5] = earlier[0][25] = 1;
-  earlier[1][10] = earlier[1][30] = 1;
-  earlier[2][43] = 2;
+  const int64_t recording = recordingFrameMicros();
+  ASSERT_GE(recording, 0);
+  Bytes earlier[3];
+  earlierProgress(earlier);
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
@@ -252,6 +270,166 @@ TEST(Progress, ASigkillDuringOrAfterTheLevelEndsSavesLeavesEveryStoreOldOrNew) {
       EXPECT_TRUE(now[store] == before[store] || now[store] == after[store]) << now[store].size() << " bytes";
     }
     startsWithTheStores(game, now);
+  }
+}
+
+// The store written as records of the given sizes (the rest of the bytes
+// in the last), as a store saved in pieces holds them.
+void seedPieces(GameDriver& game, int32_t store, const Bytes& bytes, size_t firstPiece) {
+  const std::filesystem::path folder = game.folder() / "database" / ("store-" + std::to_string(store));
+  std::filesystem::create_directories(folder);
+  const Bytes pieces[2] = {Bytes(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(firstPiece)),
+                           Bytes(bytes.begin() + static_cast<ptrdiff_t>(firstPiece), bytes.end())};
+  for (int id = 1; id <= 2; ++id) {
+    std::ofstream(folder / ("record-" + std::to_string(id) + ".bin"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(pieces[id - 1].data()), static_cast<std::streamsize>(pieces[id - 1].size()));
+  }
+}
+
+// The store's bytes as the game reads them: its record files back to back,
+// in id order.
+Bytes storeBytes(const std::filesystem::path& database, int32_t store) {
+  Bytes out;
+  const std::filesystem::path folder = database / ("store-" + std::to_string(store));
+  for (int id = 1; std::filesystem::exists(folder / ("record-" + std::to_string(id) + ".bin")); ++id) {
+    std::ifstream in(folder / ("record-" + std::to_string(id) + ".bin"), std::ios::binary);
+    out.insert(out.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return out;
+}
+
+// Everything in the database folder that is not a store of the game or one
+// of its files: a pending save or a temporary file left behind.
+std::vector<std::string> leftovers(const std::filesystem::path& database) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(database)) {
+    const std::string name = e.path().filename().string();
+    const bool store = e.is_directory() && (name == "store-0" || name == "store-1" || name == "store-2");
+    const bool file = !e.is_directory() && name.rfind(".tmp-", 0) != 0;
+    if (!store && !file) found.push_back(e.path().lexically_relative(database).string());
+  }
+  return found;
+}
+
+// A SIGKILL at a random moment round the level end's saves, over stores
+// held as two records each (a save then replaces more than one record) and
+// over stores of one record: started again, the game has each store old
+// or new, never a mix, and has left each whole on disk with nothing of an
+// unfinished save beside it.
+TEST(Progress, ASigkillRoundTheLevelEndOverOneOrTwoRecordStoresLeavesEveryStoreOldOrNew) {
+  const std::string reason = gameplay::cannotPlay(gameplay::Content::kBuiltRsc);
+  if (!reason.empty()) GTEST_SKIP() << reason;
+  const int64_t recording = recordingFrameMicros();
+  ASSERT_GE(recording, 0);
+  Bytes before[3];
+  earlierProgress(before);
+  Bytes after[3] = {before[0], before[1], before[2]};
+  after[0][6] = 1;
+  after[1][0] = after[1][125] = 1;
+  after[2][3] = 3;
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const bool twoRecords = seed % 3 != 0;
+    GameDriver game;
+    game.useBuiltRsc();
+    for (int32_t store = 0; store < 3; ++store) {
+      if (twoRecords) {
+        seedPieces(game, store, before[store], 1 + random() % (before[store].size() - 1));
+      } else {
+        game.seedRecord(store, before[store]);
+      }
+    }
+    ASSERT_TRUE(toTheLevelEndsSaves(game));
+    // Kill in the recording frame after a random part of its time (its saves
+    // through a pending store take longer), or a few frames later.
+    if (random() % 4 != 0) {
+      game.process().send("step 1");
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % (2 * recording + 1)));
+    } else {
+      ASSERT_TRUE(game.step(1 + static_cast<int32_t>(random() % 10)));
+    }
+    ASSERT_EQ(kill(game.process().pid(), SIGKILL), 0);
+    EXPECT_EQ(game.wait(), -1);
+
+    ASSERT_TRUE(game.start());
+    const Probe p = game.probe();
+    Bytes seen[3];
+    for (int32_t store = 0; store < 3; ++store) {
+      SCOPED_TRACE(kArrays[store]);
+      const std::string digits = p.text(kArrays[store]);
+      EXPECT_TRUE(digits == digitsOf(store, before[store]) || digits == digitsOf(store, after[store])) << digits;
+      seen[store] = digits == digitsOf(store, after[store]) ? after[store] : before[store];
+    }
+    ASSERT_TRUE(game.close());
+    EXPECT_EQ(game.wait(), 0);
+    const std::filesystem::path database = game.folder() / "database";
+    for (int32_t store = 0; store < 3; ++store) EXPECT_EQ(storeBytes(database, store), seen[store]) << kArrays[store];
+    EXPECT_EQ(leftovers(database), std::vector<std::string>());
+  }
+}
+
+// XDG_DATA_HOME set to a folder beside the game's for the test's lifetime.
+class DataHome {
+ public:
+  explicit DataHome(const std::filesystem::path& path) : path_(path) { setenv("XDG_DATA_HOME", path.c_str(), 1); }
+  ~DataHome() {
+    unsetenv("XDG_DATA_HOME");
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  // jme/<MIDlet-Name>/database in it (each run of the driver has a name of
+  // its own).
+  std::filesystem::path database() const {
+    std::error_code error;
+    for (const auto& e : std::filesystem::directory_iterator(path_ / "jme", error)) return e.path() / "database";
+    return path_ / "jme" / "<none>";
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// An installed copy: the program's folder cannot take database/ (read-only
+// to a player, or a file in the way). The game plays a level, keeps its
+// progress in the user's data folder, says so, and has it again at the
+// next start.
+TEST(Progress, AProgramFolderThatCannotTakeTheStoresKeepsTheProgressInTheUsersDataFolder) {
+  const std::string reason = gameplay::cannotPlay(gameplay::Content::kBuiltRsc);
+  if (!reason.empty()) GTEST_SKIP() << reason;
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only folder" : "a file in the way");
+    if (readOnly && geteuid() == 0) {
+      std::cout << "skipped: root writes into read-only folders\n";
+      continue;
+    }
+    GameDriver game;
+    game.useBuiltRsc();
+    const DataHome home(game.folder().string() + "-home");
+    if (readOnly) {
+      std::filesystem::permissions(game.folder(), std::filesystem::perms::all, std::filesystem::perm_options::remove);
+      std::filesystem::permissions(game.folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                   std::filesystem::perm_options::add);
+    } else {
+      std::ofstream(game.folder() / "database") << "in the way";
+    }
+    ASSERT_TRUE(toTheLevelEndsSaves(game));
+    ASSERT_TRUE(game.step(2));
+    ASSERT_TRUE(game.close());
+    EXPECT_EQ(game.wait(), 0);
+    const Bytes unlocks = storeBytes(home.database(), 0);
+    const Bytes best = storeBytes(home.database(), 2);
+    ASSERT_EQ(unlocks.size(), 110u);
+    ASSERT_EQ(best.size(), 1000u);
+    EXPECT_EQ(unlocks[6], 1) << "stage 1 open";
+    EXPECT_EQ(best[3], 3) << "grade 3";
+    ASSERT_TRUE(game.start());
+    const Probe p = game.probe();
+    EXPECT_EQ(p.text("unlocks").substr(0, 7), "1000011");
+    EXPECT_EQ(p.text("best").substr(0, 1), "3");
+    ASSERT_TRUE(game.close());
+    EXPECT_EQ(game.wait(), 0);
+    std::filesystem::permissions(game.folder(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
   }
 }
 

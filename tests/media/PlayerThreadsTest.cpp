@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -107,6 +109,28 @@ TEST(PlayerThreads, AnOutputThatCannotOpenFallsBackToSilenceFromAnEndingThread) 
   EXPECT_EQ(CeAudioOutput::kind(), CeAudioOutput::Kind::silent);
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(HAL_closePlayer(player), HAL_OK);
+}
+
+// A sound card that cannot be opened (ALSA, a device that does not exist)
+// is said in one line of our own; the audio library's own lines ("ALSA
+// lib ...") stay quiet.
+TEST(PlayerThreads, AnOutputThatCannotOpenSaysSoOnceInALineOfItsOwn) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "jme-no-such-device", 1);
+  ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::automatic, 8000));
+  const std::vector<uint8_t> wave = makeWave16(1, 8000, ramp(40));
+  HALPlayer* players[2] = {nullptr, nullptr};
+  testing::internal::CaptureStderr();
+  for (HALPlayer*& player : players) {
+    EXPECT_EQ(HAL_createPlayerWithData(&player, wave.data(), static_cast<int32_t>(wave.size()), HAL_CONTENT_WAV, 0),
+              HAL_OK);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  unsetenv("AUDIODEV");
+  EXPECT_EQ(CeAudioOutput::kind(), CeAudioOutput::Kind::silent);
+  EXPECT_EQ(said.rfind("jme: sound is off: no audio output device opened (", 0), 0u) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  for (HALPlayer* player : players) EXPECT_EQ(HAL_closePlayer(player), HAL_OK);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The record-store files: layout, metadata, listing, names that must stay
-// inside the database folder, shared handles and the repair on open.
+// inside the database folder, shared handles, the repair on open and the
+// leftovers of writes that never finished.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "CeFiles.h"
 #include "HALRecordStore.h"
 #include "RmsTestSupport.h"
 
@@ -282,6 +284,41 @@ TEST(RecordStoreFiles, OpeningRepairsCountersLeftBehindByACutShortChange) {
   EXPECT_EQ(word(HAL_getRecordStoreVersion, store), 3);
   EXPECT_EQ(word(HAL_getNextRecordID, store), 7);
   EXPECT_EQ(word(HAL_getNumRecords, store), 3);
+  HAL_closeRecordStore(store);
+}
+
+}  // namespace
+
+namespace {
+
+// A write killed before its rename leaves its temporary file: opening the
+// store again removes it, and those of records and metadata that no longer
+// exist too, and keeps every record.
+TEST(RecordStoreFiles, OpeningRemovesTheLeftoversOfUnfinishedWrites) {
+  ProgramFolder folder;
+  HAL_initRecordStores();
+  HALRecordStore* store = open(u"a");
+  ASSERT_EQ(add(store, "kept"), 1);
+  CeFiles::stopAfter(0);  // the process dies in the middle of the next write
+  int32_t id = 0;
+  const std::vector<uint8_t> data = bytes("never");
+  EXPECT_NE(HAL_addRecord(store, &id, data.data(), static_cast<int32_t>(data.size())), HAL_OK);
+  CeFiles::resume();
+  HAL_closeRecordStore(store);
+  std::ofstream(folder.store("a") / ".tmp-record-7.bin") << "gone";
+  std::ofstream(folder.store("a") / ".tmp-metadata.info") << "cut";
+  std::set<std::string> leftovers;
+  for (const auto& e : std::filesystem::directory_iterator(folder.store("a"))) {
+    if (CeFiles::isTemporaryName(e.path().filename().string())) leftovers.insert(e.path().filename().string());
+  }
+  EXPECT_EQ(leftovers, (std::set<std::string>{".tmp-metadata.info", ".tmp-record-2.bin", ".tmp-record-7.bin"}));
+
+  store = open(u"a", false);
+  for (const auto& e : std::filesystem::directory_iterator(folder.store("a"))) {
+    EXPECT_FALSE(CeFiles::isTemporaryName(e.path().filename().string())) << e.path();
+  }
+  EXPECT_EQ(read(store, 1), "kept");
+  EXPECT_EQ(word(HAL_getNumRecords, store), 1);
   HAL_closeRecordStore(store);
 }
 

@@ -1,10 +1,13 @@
 #include "CeAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "CeAudioMixer.h"
@@ -20,16 +23,40 @@ void sdlCallback(void*, Uint8* stream, int length) {
   CeAudioMixer::instance().mix(reinterpret_cast<int16_t*>(stream), length / 4);
 }
 
-bool startSdl(int32_t rate) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+// The ALSA library prints its own errors on standard error ("ALSA lib
+// ..."), several lines for a machine without a sound card. SDL loads it by
+// name; loaded here first, with a handler that drops them, it stays quiet
+// (the handle is kept: the library stays loaded for SDL).
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(quietAlsa);
+}
+
+struct SdlOpen {
+  int32_t rate;
+  std::string error;  // why no device opened
+};
+
+bool startSdl(SdlOpen& open) {
+  silenceAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    open.error = SDL_GetError();
+    return false;
+  }
   SDL_AudioSpec want{};
-  want.freq = rate;
+  want.freq = open.rate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
   want.samples = CeAudioOutput::kPeriod;
   want.callback = sdlCallback;
   SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device == 0) {
+    open.error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -41,11 +68,11 @@ bool startSdl(int32_t rate) {
 // its own. The device is opened on such a thread, so that a failed open (no
 // sound card) leaves nothing behind on the calling thread, a Java thread
 // that ends without SDL knowing.
-int startSdlOnItsThread(void* rate) { return startSdl(*static_cast<int32_t*>(rate)) ? 1 : 0; }
+int startSdlOnItsThread(void* open) { return startSdl(*static_cast<SdlOpen*>(open)) ? 1 : 0; }
 
-bool startSdlOutput(int32_t rate) {
-  SDL_Thread* opener = SDL_CreateThread(startSdlOnItsThread, "jme-audio-open", &rate);
-  if (opener == nullptr) return startSdl(rate);
+bool startSdlOutput(SdlOpen& open) {
+  SDL_Thread* opener = SDL_CreateThread(startSdlOnItsThread, "jme-audio-open", &open);
+  if (opener == nullptr) return startSdl(open);
   int opened = 0;
   SDL_WaitThread(opener, &opened);
   return opened != 0;
@@ -90,9 +117,13 @@ void CeAudioOutput::start() {
   if (started) return;
   started = true;
   if (chosen == Kind::pumped) return;
-  if ((chosen == Kind::automatic || chosen == Kind::sdl) && startSdlOutput(chosenRate)) {
-    chosen = Kind::sdl;
-    return;
+  if (chosen == Kind::automatic || chosen == Kind::sdl) {
+    SdlOpen open{chosenRate, {}};
+    if (startSdlOutput(open)) {
+      chosen = Kind::sdl;
+      return;
+    }
+    std::fprintf(stderr, "jme: sound is off: no audio output device opened (%s)\n", open.error.c_str());
   }
   chosen = Kind::silent;
   startSilent(chosenRate);

@@ -10,7 +10,8 @@
 // - pumped: nothing pulls; a test calls pump() and gets the exact frames.
 // `automatic` (the default) uses SDL2 when an audio device opens and the
 // silent output otherwise, so opening a wave-out device never fails for
-// lack of a sound card.
+// lack of a sound card; one line on standard error then says that sound is
+// off and why (the audio libraries' own messages are kept quiet).
 //
 // The output starts with the first wave-out device and then runs until the
 // process ends; its thread never touches the VM, so it may outlive it.

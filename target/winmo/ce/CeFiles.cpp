@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -17,12 +18,23 @@ std::atomic<int64_t> stepLimit{-1};  // -1: every step succeeds
 std::atomic<bool> onlyOneFails{false};  // false: every step after the limit fails
 std::atomic<int64_t> steps{0};
 
-// Counts one step; false when it is to fail.
+thread_local std::string lastFailureText;
+
+// Keeps what failed and why (errno), for lastFailure(); returns false.
+bool failed(const char* what, const std::string& path) {
+  lastFailureText = std::string("cannot ") + what + " " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+// Counts one step; false when it is to fail (errno is then EIO, as a
+// failing disk would give).
 bool step() {
   const int64_t taken = steps.fetch_add(1) + 1;
   const int64_t limit = stepLimit.load();
   if (limit < 0) return true;
-  return onlyOneFails.load() ? taken - 1 != limit : taken <= limit;
+  const bool ok = onlyOneFails.load() ? taken - 1 != limit : taken <= limit;
+  if (!ok) errno = EIO;
+  return ok;
 }
 
 // True once the layer stands for a dead process: it then cleans nothing up.
@@ -50,10 +62,10 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 }
 
 bool syncFolder(const std::string& folder) {
-  if (!step()) return false;
+  if (!step()) return failed("flush", folder);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
+  if (fd < 0) return failed("open", folder);
+  const bool ok = ::fsync(fd) == 0 || failed("flush", folder);
   ::close(fd);
   return ok;
 }
@@ -62,10 +74,43 @@ bool syncFolder(const std::string& folder) {
 
 bool CeFiles::makeFolder(const std::string& path) {
   if (isFolder(path)) return true;
-  if (stopped()) return false;
-  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
-  return isFolder(path);
+  if (stopped()) {
+    errno = EIO;
+    return failed("make", path);
+  }
+  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return failed("make", path);
+  if (isFolder(path)) return true;
+  errno = ENOTDIR;  // a file in the way
+  return failed("make", path);
 }
+
+bool CeFiles::makeFolders(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (!isFolder(path) && slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash))) {
+    return false;
+  }
+  return makeFolder(path);
+}
+
+bool CeFiles::isWritableFolder(const std::string& path) {
+  return ::access(path.c_str(), W_OK | X_OK) == 0 || failed("write in", path);
+}
+
+bool CeFiles::canMakeOrWrite(const std::string& path) {
+  if (isFolder(path)) return isWritableFolder(path);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) {
+    errno = ENOTDIR;  // a file in the way
+    return failed("make", path);
+  }
+  const std::string parent = folderOf(path);
+  if (isFolder(parent) && ::access(parent.c_str(), W_OK | X_OK) == 0) return true;
+  if (isFolder(parent)) return failed("make", path);
+  errno = ENOENT;
+  return failed("make", path);
+}
+
+std::string CeFiles::lastFailure() { return lastFailureText; }
 
 bool CeFiles::isFolder(const std::string& path) {
   struct stat st;
@@ -121,21 +166,23 @@ bool CeFiles::replaceFile(const std::string& path, const void* data, size_t size
   const auto* bytes = static_cast<const uint8_t*>(data);
 
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) return failed("make", temporary);
   bool ok;
   if (step()) {
-    ok = writeAll(fd, bytes, size);
+    ok = writeAll(fd, bytes, size) || failed("write", temporary);
   } else {
     writeAll(fd, bytes, size / 2);  // the process died in the middle of the write
-    ok = false;
+    errno = EIO;
+    ok = failed("write", temporary);
   }
-  ok = ok && step() && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
+  ok = ok && ((step() && ::fsync(fd) == 0) || failed("flush", temporary));
+  ok = (::close(fd) == 0 || failed("write", temporary)) && ok;
   if (!ok) {
     if (!stopped()) ::unlink(temporary.c_str());
     return false;
   }
   if (!step() || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    failed("replace", path);
     if (!stopped()) ::unlink(temporary.c_str());
     return false;
   }
@@ -144,15 +191,17 @@ bool CeFiles::replaceFile(const std::string& path, const void* data, size_t size
 
 bool CeFiles::flushFolder(const std::string& folder) { return syncFolder(folder); }
 
-bool CeFiles::removeFileUnflushed(const std::string& path) { return step() && ::unlink(path.c_str()) == 0; }
+bool CeFiles::removeFileUnflushed(const std::string& path) {
+  return (step() && ::unlink(path.c_str()) == 0) || failed("remove", path);
+}
 
 bool CeFiles::removeFile(const std::string& path) {
-  if (!step() || ::unlink(path.c_str()) != 0) return false;
+  if (!removeFileUnflushed(path)) return false;
   return syncFolder(folderOf(path));
 }
 
 bool CeFiles::removeFolder(const std::string& path) {
-  if (!step() || ::rmdir(path.c_str()) != 0) return false;
+  if (!step() || ::rmdir(path.c_str()) != 0) return failed("remove", path);
   return syncFolder(folderOf(path));
 }
 

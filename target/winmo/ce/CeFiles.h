@@ -38,6 +38,16 @@ class CeFiles {
 
   // Creates the folder; true when it exists as a folder afterwards.
   static bool makeFolder(const std::string& path);
+  // Creates the folder and every missing folder above it.
+  static bool makeFolders(const std::string& path);
+  // True when files can be made and removed in the folder.
+  static bool isWritableFolder(const std::string& path);
+  // True when the folder is writable, or absent and can be made (its
+  // parent is a writable folder); makes nothing.
+  static bool canMakeOrWrite(const std::string& path);
+  // What the calling thread's last failed file operation was and why, as
+  // "cannot <do> <path>: <system's reason>" ("" when none failed yet).
+  static std::string lastFailure();
   static bool isFolder(const std::string& path);
   static bool isFile(const std::string& path);
   // The whole file, or nothing when it cannot be read or is longer than

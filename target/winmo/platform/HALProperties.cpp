@@ -1,5 +1,6 @@
 #include "HALProperties.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -125,16 +126,26 @@ void addLine(int store, const char16_t* line, size_t length) {
                   static_cast<int32_t>(length - valueStart));
 }
 
-void loadFile(int store, const char* fileName) {
-  const std::string path = DeviceProfile::instance().programDirectory() + "/properties/" + fileName;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return;
+std::string propertiesPath(const char* fileName) {
+  return DeviceProfile::instance().programDirectory() + "/properties/" + fileName;
+}
+
+// Why the application properties could not be read, for the start-up's
+// message ("" when they were).
+std::string applicationPropertiesProblem;
+
+// Loads the file into the store; why it could not be read, or "".
+std::string loadFile(int store, const char* fileName) {
+  std::FILE* file = std::fopen(propertiesPath(fileName).c_str(), "rb");
+  if (!file) return std::strerror(errno);
   std::string bytes;
   char chunk[4096];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
+  const std::string problem = std::ferror(file) ? std::strerror(errno) : "";
   std::fclose(file);
   HAL_addPropertiesText(store, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return problem;
 }
 
 void addDeviceEntry(const char16_t* key, const std::u16string& value) {
@@ -230,7 +241,7 @@ void HAL_loadProperties() {
   clearStore(stores.lists[HAL_SYSTEM_PROPERTIES]);
   clearStore(stores.lists[HAL_APPLICATION_PROPERTIES]);
   loadFile(HAL_SYSTEM_PROPERTIES, "sys.prop");
-  loadFile(HAL_APPLICATION_PROPERTIES, "app.prop");
+  applicationPropertiesProblem = loadFile(HAL_APPLICATION_PROPERTIES, "app.prop");
   addDeviceEntry(u"device.manufacturer", HAL_getManufacturer());
   addDeviceEntry(u"device.model", HAL_getModel());
   addDeviceEntry(u"device.name", HAL_getDeviceName());
@@ -271,6 +282,10 @@ const char* HAL_findBuiltinProperty(const HALStringMap* table, const char* key) 
   if (!table || !key || !table->get(key, &value)) return nullptr;
   return static_cast<const char*>(value);
 }
+
+std::string HAL_applicationPropertiesPath() { return propertiesPath("app.prop"); }
+
+std::string HAL_applicationPropertiesProblem() { return applicationPropertiesProblem; }
 
 HALString* HAL_getMIDletName() {
   static const char16_t kKey[] = u"MIDlet-Name";

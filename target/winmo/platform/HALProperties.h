@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -39,6 +41,10 @@ constexpr int HAL_APPLICATION_PROPERTIES = 1;
 // unreadable file leaves its store empty), then appends the six device
 // entries to store 0. Stores that hold entries already are emptied first.
 void HAL_loadProperties();
+// The application properties file's path, and why the last
+// HAL_loadProperties could not read it ("" when it was read).
+std::string HAL_applicationPropertiesPath();
+std::string HAL_applicationPropertiesProblem();
 // Frees store 1, then store 0.
 void HAL_freeProperties();
 

@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "CeFiles.h"
 #include "CeText.h"
 #include "DeviceProfile.h"
 #include "HALClock.h"
+#include "HALProperties.h"
+#include "HALString.h"
 #include "CeWindows.h"
 
 namespace {
@@ -60,7 +65,73 @@ std::map<std::string, std::weak_ptr<StoreState>>& openStores() {
   return stores;
 }
 
-std::string databaseFolder() { return DeviceProfile::instance().programDirectory() + "/database"; }
+// The MIDlet's name as one folder name: '/' and a name of dots become '_'.
+std::string midletFolderName() {
+  std::string out = "_";
+  if (HALString* name = HAL_getMIDletName()) {
+    out.clear();
+    CeText::appendUTF8(out, std::u16string_view(name->chars(), static_cast<size_t>(name->length())),
+                       CeTextPolicy::kReplace);
+    HALString::release(name);
+  }
+  std::replace(out.begin(), out.end(), '/', '_');
+  if (out.find_first_not_of('.') == std::string::npos) out = "_";
+  return out;
+}
+
+// The user's data folder for the record stores: $XDG_DATA_HOME (when it is
+// an absolute path), else ~/.local/share, then jme/<MIDlet-Name>/database;
+// "" without either variable.
+std::string userDatabaseFolder() {
+  std::string base;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
+    base = data;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    base = std::string(home) + "/.local/share";
+  }
+  return base.empty() ? base : base + "/jme/" + midletFolderName() + "/database";
+}
+
+// Where the stores of this program folder live: database/ beside the
+// program when it can be made and written, else the user's data folder,
+// said once on standard error. Decided once per program folder.
+std::string databaseFolder() {
+  static std::string decidedFor;
+  static std::string folder;
+  const std::string program = DeviceProfile::instance().programDirectory();
+  if (program == decidedFor) return folder;
+  decidedFor = program;
+  folder = program + "/database";
+  if (CeFiles::canMakeOrWrite(folder)) return folder;
+  const std::string why = CeFiles::lastFailure();
+  const std::string user = userDatabaseFolder();
+  if (!user.empty() && CeFiles::makeFolders(user) && CeFiles::isWritableFolder(user)) {
+    std::fprintf(stderr, "jme: %s; the record stores are kept in %s\n", why.c_str(), user.c_str());
+    folder = user;
+  } else {
+    const std::string userWhy = user.empty() ? "neither XDG_DATA_HOME nor HOME is set" : CeFiles::lastFailure();
+    std::fprintf(stderr, "jme: %s, nor in the user's data folder (%s); progress will not be kept\n", why.c_str(),
+                 userWhy.c_str());
+  }
+  return folder;
+}
+
+// Says on standard error that a change to the store in `folder` failed,
+// and why (by default the last failed file operation); gives `status` back.
+HALStatus reportFailure(const std::string& folder, HALStatus status, const std::string& why = CeFiles::lastFailure()) {
+  const size_t slash = folder.rfind('/');
+  const std::string store = folder.substr(slash == std::string::npos ? 0 : slash + 1 + std::strlen(kStorePrefix));
+  std::fprintf(stderr, "jme: record store \"%s\" could not be written: %s\n", store.c_str(), why.c_str());
+  return status;
+}
+
+// Removes what writes that never finished left in the store folder: the
+// temporary files of a replacement stopped before its rename.
+void removeLeftovers(const std::string& folder) {
+  for (const CeFiles::Entry& e : CeFiles::list(folder)) {
+    if (!e.folder && CeFiles::isTemporaryName(e.name)) CeFiles::removeFileUnflushed(folder + "/" + e.name);
+  }
+}
 
 // The store name as a folder name component, or nothing when it is too
 // long, could leave the database folder or is not valid UTF-16.
@@ -241,22 +312,23 @@ HALStatus HAL_openRecordStore(HALRecordStore** out, const char16_t* name, int32_
   std::string encoded;
   if (!encodeName(name, nameLength, encoded)) return HAL_ILLEGAL_ARGUMENT_ERR;
   std::lock_guard<std::recursive_mutex> guard(storeLock());
-  if (!CeFiles::makeFolder(databaseFolder())) return HAL_NOT_FOUND_ERR;
   const std::string folder = storeFolder(encoded);
+  if (!CeFiles::makeFolder(databaseFolder())) return create ? reportFailure(folder, HAL_NOT_FOUND_ERR) : HAL_NOT_FOUND_ERR;
   auto& stores = openStores();
   const auto known = stores.find(folder);
   std::shared_ptr<StoreState> state = known != stores.end() ? known->second.lock() : nullptr;
   if (state == nullptr) {
     if (!CeFiles::isFolder(folder)) {
       if (!create) return HAL_NOT_FOUND_ERR;
-      if (!CeFiles::makeFolder(folder)) return HAL_IO_ERR;
+      if (!CeFiles::makeFolder(folder)) return reportFailure(folder, HAL_IO_ERR);
     }
+    removeLeftovers(folder);
     state = std::make_shared<StoreState>();
     state->folder = folder;
     bool isNew = false;
     bool repaired = false;
     loadState(*state, &isNew, &repaired);
-    if ((isNew || repaired) && !writeMetadata(*state)) return HAL_IO_ERR;
+    if ((isNew || repaired) && !writeMetadata(*state)) return reportFailure(folder, HAL_IO_ERR);
     stores[folder] = state;
   }
   *out = new HALRecordStore{std::move(state)};
@@ -303,15 +375,16 @@ HALStatus HAL_deleteRecordStore(const char16_t* name, int32_t nameLength) {
     // deletion: the store keeps what was not removed yet, and a retry
     // finishes the work. Handles open on it read their counters back from
     // the files that are left, as opening would.
+    const std::string why = CeFiles::lastFailure();
     if (open != nullptr) reloadState(*open);
-    return HAL_IO_ERR;
+    return reportFailure(folder, HAL_IO_ERR, why);
   }
   // Handles still open on it change nothing any more; a new open starts
   // afresh. A folder removed whose removal could not be flushed is gone
   // now but may come back after a crash: that is reported too.
   if (open != nullptr) open->deleted = true;
   if (it != stores.end()) stores.erase(it);
-  return removed ? HAL_OK : HAL_IO_ERR;
+  return removed ? HAL_OK : reportFailure(folder, HAL_IO_ERR);
 }
 
 namespace {
@@ -450,13 +523,14 @@ HALStatus HAL_addRecord(HALRecordStore* store, int32_t* id, const uint8_t* data,
   // record out again, so the add has not happened and a retry adds once.
   const std::string path = recordPath(s.folder, static_cast<int32_t>(next));
   const Undo before = remember(s, path, std::nullopt);
-  if (!CeFiles::replaceFile(path, data, static_cast<size_t>(length), false)) return HAL_IO_ERR;
+  if (!CeFiles::replaceFile(path, data, static_cast<size_t>(length), false)) return reportFailure(s.folder, HAL_IO_ERR);
   s.words[kNextRecordID] = next + 1;
   s.words[kNumRecords] += 1;
   s.words[kSize] += static_cast<uint32_t>(length);
   if (!commit(s)) {
+    const std::string why = CeFiles::lastFailure();
     undo(s, before);
-    return HAL_IO_ERR;
+    return reportFailure(s.folder, HAL_IO_ERR, why);
   }
   *id = static_cast<int32_t>(next);
   return HAL_OK;
@@ -473,10 +547,11 @@ HALStatus HAL_setRecord(HALRecordStore* store, int32_t id, const uint8_t* data, 
   std::optional<std::vector<uint8_t>> old = CeFiles::readFile(path, kMaxRecord);
   if (!old) return HAL_IO_ERR;
   const Undo before = remember(s, path, std::move(old));
-  if (!CeFiles::replaceFile(path, data, static_cast<size_t>(length), false)) return HAL_IO_ERR;
+  if (!CeFiles::replaceFile(path, data, static_cast<size_t>(length), false)) return reportFailure(s.folder, HAL_IO_ERR);
   if (!commit(s)) {
+    const std::string why = CeFiles::lastFailure();
     undo(s, before);
-    return HAL_IO_ERR;
+    return reportFailure(s.folder, HAL_IO_ERR, why);
   }
   return HAL_OK;
 }
@@ -492,11 +567,12 @@ HALStatus HAL_deleteRecord(HALRecordStore* store, int32_t id) {
   std::optional<std::vector<uint8_t>> old = CeFiles::readFile(path, kMaxRecord);
   if (!old) return HAL_NOT_FOUND_ERR;
   const Undo before = remember(s, path, std::move(old));
-  if (!CeFiles::removeFileUnflushed(path)) return HAL_IO_ERR;
+  if (!CeFiles::removeFileUnflushed(path)) return reportFailure(s.folder, HAL_IO_ERR);
   if (s.words[kNumRecords] > 0) s.words[kNumRecords] -= 1;
   if (!commit(s)) {
+    const std::string why = CeFiles::lastFailure();
     undo(s, before);
-    return HAL_IO_ERR;
+    return reportFailure(s.folder, HAL_IO_ERR, why);
   }
   return HAL_OK;
 }

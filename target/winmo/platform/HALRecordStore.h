@@ -7,6 +7,14 @@
 // Record stores as plain files beside the program:
 //
 //   <program directory>/database/                 the database folder
+//
+// When that folder cannot be made or written (an installed, read-only
+// copy), the database folder is the user's data folder instead:
+// $XDG_DATA_HOME (else ~/.local/share), then jme/<MIDlet-Name>/database,
+// said once on standard error. Every change the disk refuses is said on
+// standard error too, naming the store and the file operation that failed
+// and why, each time.
+//
 //   <database>/store-<name>/                      one folder per store
 //   <store>/record-<id>.bin                       one file per record (its bytes)
 //   <store>/metadata.info                         five little-endian 32-bit words:
@@ -20,7 +28,8 @@
 // metadata against the record files and repairs it: numRecords is the
 // number of record files, nextRecordID lies beyond every record file's id,
 // and a record whose add was cut short before its metadata was written is
-// counted as added. A change that fails part way is undone before its
+// counted as added; the temporary files of writes killed before their
+// rename are removed. A change that fails part way is undone before its
 // status is given (HAL_IO_ERR): the record file, the counters and the
 // metadata are as they were, so a retry makes the change once. Deleting a
 // store that does not exist succeeds; a deletion whose removal the disk

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -47,6 +48,15 @@ bool resourcePath(const char16_t* name, int32_t length, std::string& path) {
 }
 
 }  // namespace
+
+std::string HAL_resourceFolderProblem() {
+  const std::string folder = DeviceProfile::instance().programDirectory() + "/rsc";
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0) return folder + ": " + std::strerror(errno);
+  if (!S_ISDIR(info.st_mode)) return folder + ": " + std::strerror(ENOTDIR);
+  if (access(folder.c_str(), R_OK | X_OK) != 0) return folder + ": " + std::strerror(errno);
+  return "";
+}
 
 HALStatus HAL_openResource(HALResource** handle, const char16_t* name, int32_t length) {
   if (handle == nullptr || name == nullptr || length <= 0) return HAL_ILLEGAL_ARGUMENT_ERR;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "HALStatus.h"
 
@@ -19,6 +20,10 @@ struct HALResource;
 // path or the handle: HAL_OUT_OF_MEMORY_ERR. No such resource:
 // HAL_NOT_FOUND_ERR with *handle set to null. Else HAL_OK and the handle.
 HALStatus HAL_openResource(HALResource** handle, const char16_t* name, int32_t length);
+
+// Why the resource folder cannot be read, as "<its path>: <the system's
+// reason>", or "" when it is a readable folder.
+std::string HAL_resourceFolderProblem();
 
 // Reads up to *count bytes at `offset` from the start of the file into
 // `destination` and replaces *count by the bytes read (0 at or past the end

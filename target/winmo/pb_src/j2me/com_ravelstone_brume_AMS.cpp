@@ -1,14 +1,18 @@
 #include "com_ravelstone_brume_AMS.h"
 
+#include <cstdio>
 #include <string>
 
 #include "HALEvents.h"
 #include "HALProperties.h"
+#include "HALResource.h"
+#include "VMCString.h"
 #include "VMServices.h"
 #include "VMThrow.h"
 #include "java_lang_Class.h"
 #include "java_lang_InstantiationException.h"
 #include "java_lang_NullPointerException.h"
+#include "java_lang_Throwable.h"
 
 VM_REGISTER_CLASS(com::ravelstone::brume::AMS, "com.ravelstone.brume.AMS", "java.lang.Object", VM_HAS_CLINIT);
 VM_REGISTER_ENTRY_POINT(com::ravelstone::brume::AMS, com::ravelstone::brume::AMS::_VM_main);
@@ -45,6 +49,19 @@ void onPauseOrExit(int type, int, const intptr_t*) {
   }
 }
 
+// The start fails with this exception and the program ends: one line on
+// standard error, the program's own, names its class and message, so that
+// the player learns more than that the start failed.
+// Without its resource folder nothing of it can start: that is said first.
+void sayWhyItDidNotStart(const VMPtr<java::lang::Throwable>& thrown) {
+  const std::string resources = HAL_resourceFolderProblem();
+  if (!resources.empty()) std::fprintf(stderr, "jme: %s (the folder of the game's resources)\n", resources.c_str());
+  VMCString text;
+  thrown->toString()->_VM_toCString(text);
+  std::fprintf(stderr, "jme: the application could not start: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 void AMS::_VM_clinit() {
@@ -55,7 +72,13 @@ void AMS::_VM_clinit() {
 void AMS::_VM_main(intptr_t) { main(VMPtr<VMArray<java::lang::String>>()); }
 
 void AMS::main(VMPtr<VMArray<java::lang::String>>) {
-  if (startMIDlet(1) == 0) _VM_fatalError("Failed to load MIDlet!");
+  if (startMIDlet(1) != 0) return;
+  // What the player can mend: the file that names the application.
+  const std::string problem = HAL_applicationPropertiesProblem();
+  std::fprintf(stderr, "jme: %s: %s\n", HAL_applicationPropertiesPath().c_str(),
+               problem.empty() ? "no \"MIDlet-1: <name>, <icon>, <class>\" line names the application" : problem.c_str());
+  std::fflush(stderr);
+  _VM_fatalError("Failed to load MIDlet!");
 }
 
 VMPtr<java::lang::String> AMS::_VM_className(VMPtr<java::lang::String> value) {
@@ -71,11 +94,17 @@ int32_t AMS::startMIDlet(int32_t n) {
   if (!value) return 0;
   VMPtr<java::lang::String> name = _VM_className(value);
   if (name->length() == 0) return 0;
-  VMPtr<java::lang::Object> made = java::lang::Class::forName(name)->newInstance();
-  VMPtr<MIDlet> loaded = VMPtr<MIDlet>(dynamic_cast<MIDlet*>(made.get()));
-  if (!loaded) _VM_throwNew<java::lang::InstantiationException>("Class not a MIDlet");
-  midlet = loaded;
-  start(loaded);
+  try {
+    VMPtr<java::lang::Object> made = java::lang::Class::forName(name)->newInstance();
+    VMPtr<MIDlet> loaded = VMPtr<MIDlet>(dynamic_cast<MIDlet*>(made.get()));
+    if (!loaded) _VM_throwNew<java::lang::InstantiationException>("Class not a MIDlet");
+    midlet = loaded;
+    start(loaded);
+  } catch (java::lang::Throwable* t) {
+    VMPtr<java::lang::Throwable> thrown(t);
+    sayWhyItDidNotStart(thrown);
+    _VM_throw(thrown);
+  }
   return 1;
 }
 
