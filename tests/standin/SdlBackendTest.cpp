@@ -484,6 +484,26 @@ TEST_F(SdlXvfb, AScreenshotOfTheWindowIsThePresentedFrame) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// On X11 the loop waits on the X connection and a counter of its own: a
+// post from another thread and a timer both end that wait.
+TEST_F(SdlXvfb, APostFromAnotherThreadAndATimerEndTheWait) {
+  drain();
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    PostMessageW(main, WM_USER, 0, 0);
+  });
+  auto start = std::chrono::steady_clock::now();
+  MSG msg{};
+  ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_USER, WM_USER));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  other.join();
+  SetTimer(main, 4, 30, nullptr);
+  start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_TIMER, WM_TIMER));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
 // A still page is presented once; a window that was covered and uncovered,
 // or resized by another program, is drawn again (the resized one with the
 // picture scaled to fit).
