@@ -9,9 +9,12 @@
 //   HeadlessGdiBlit:    the screen presentation's drawing calls: GetDC,
 //                       CreateBitmap, CreateCompatibleDC, SelectObject,
 //                       BitBlt, DeleteDC, DeleteObject, ReleaseDC.
-//   SdlDummyPresent:    CeFramePresenter::present into the SDL2 backend
-//                       under SDL's dummy video driver (texture upload,
-//                       scaled copy, present, in software).
+//   SdlDummyChanged:    CeFramePresenter::present into the SDL2 backend
+//                       under SDL's dummy video driver, each frame another
+//                       than the last (compared, texture upload, scaled
+//                       copy, present, in software).
+//   SdlDummyUnchanged:  the same with the frame on screen presented again
+//                       (a still page): composed and compared, not shown.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -122,7 +125,9 @@ void HeadlessGdiBlit(benchmark::State& state) {
 }
 BENCHMARK(HeadlessGdiBlit)->Unit(benchmark::kMicrosecond);
 
-void SdlDummyPresent(benchmark::State& state) {
+// Runs `present` with the SDL2 backend under the dummy driver in use.
+template <typename F>
+void withSdlDummy(benchmark::State& state, F present) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;
   CeSdlBackend* sdl = CeSdlBackend::start(&error);
@@ -130,13 +135,31 @@ void SdlDummyPresent(benchmark::State& state) {
     state.SkipWithError(("no SDL2: " + error).c_str());
     return;
   }
-  HWND window = mainWindow();
+  mainWindow();
   sdl->openScreen(u"bench", kWidth, kHeight);
   CeBackend::use(sdl);
-  timed(state, [&] { return CeFramePresenter::present(window, frame().data(), kWidth, kHeight, kWidth); });
+  const uint64_t before = sdl->presentedFrames();
+  timed(state, present);
   state.counters["scale"] = sdl->scale();
+  state.counters["shown"] = static_cast<double>(sdl->presentedFrames() - before) / state.iterations();
   CeBackend::use(&CeHeadlessBackend::instance());
 }
-BENCHMARK(SdlDummyPresent)->Unit(benchmark::kMicrosecond);
+
+void SdlDummyChanged(benchmark::State& state) {
+  // Two frames that differ in one pixel, in turn.
+  std::vector<uint16_t> other = frame();
+  other.back() ^= 1;
+  bool odd = false;
+  withSdlDummy(state, [&] {
+    odd = !odd;
+    return CeFramePresenter::present(mainWindow(), odd ? other.data() : frame().data(), kWidth, kHeight, kWidth);
+  });
+}
+BENCHMARK(SdlDummyChanged)->Unit(benchmark::kMicrosecond);
+
+void SdlDummyUnchanged(benchmark::State& state) {
+  withSdlDummy(state, [&] { return CeFramePresenter::present(mainWindow(), frame().data(), kWidth, kHeight, kWidth); });
+}
+BENCHMARK(SdlDummyUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -50,8 +50,9 @@ std::string programProperties() {
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 // The program's top-level window on the display and its scale: a mapped
-// child of the root of 240 s x 320 s pixels.
-bool findWindow(Display* x, Window* found, int* scale) {
+// child of the root of 240 s x 320 s pixels (the window opens at the
+// largest scale that fits the display, not always a whole one).
+bool findWindow(Display* x, Window* found, double* scale) {
   Window root, parent, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return false;
@@ -59,9 +60,9 @@ bool findWindow(Display* x, Window* found, int* scale) {
   for (unsigned int i = 0; i < count && !ok; ++i) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable) continue;
-    if (a.width >= 240 && a.width % 240 == 0 && a.height * 240 == a.width * 320) {
+    if (a.width >= 240 && a.height * 240 == a.width * 320) {
       *found = children[i];
-      *scale = a.width / 240;
+      *scale = a.width / 240.0;
       ok = true;
     }
   }
@@ -69,14 +70,16 @@ bool findWindow(Display* x, Window* found, int* scale) {
   return ok;
 }
 
-// The window's picture at 240 x 320 in RGB 565 (empty when it cannot be read).
-Frame screenshot(Display* x, Window w, int s) {
-  XImage* image = XGetImage(x, w, 0, 0, 240 * s, 320 * s, AllPlanes, ZPixmap);
+// The window's picture at 240 x 320 in RGB 565, each pixel read in the
+// middle of the window pixels it covers (empty when it cannot be read).
+Frame screenshot(Display* x, Window w, double s) {
+  XImage* image = XGetImage(x, w, 0, 0, static_cast<int>(240 * s), static_cast<int>(320 * s), AllPlanes, ZPixmap);
   if (!image) return {};
   Frame out(240 * 320);
   for (int py = 0; py < 320; ++py) {
     for (int px = 0; px < 240; ++px) {
-      const unsigned long rgb = XGetPixel(image, px * s, py * s);
+      const unsigned long rgb =
+          XGetPixel(image, static_cast<int>((px + 0.5) * s), static_cast<int>((py + 0.5) * s));
       const auto r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
       out[py * 240 + px] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
     }
@@ -135,7 +138,7 @@ TEST_P(ProgramWindow, TheProgramShowsTheLogoThenTheLanguagePage) {
   ASSERT_NE(x, nullptr);
   XSetErrorHandler(ignoreXError);
   Window window = 0;
-  int scale = 1;
+  double scale = 1;
   bool seenLogo = false, seenLanguage = false;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!seenLanguage && std::chrono::steady_clock::now() < end) {

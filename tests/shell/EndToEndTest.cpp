@@ -1,24 +1,34 @@
-// The real program binary with a test MIDlet (jme_test_app), run headless
-// as a child process: its lifecycle as the MIDlet sees it and its exit
-// codes.
+// The real program binary with a test MIDlet (jme_test_app), run as a child
+// process (headless, or in its window on a virtual X display): its
+// lifecycle as the MIDlet sees it, its exit codes and its lines on standard
+// error.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
 
 #include "AppProcess.h"
+#include "ShellTestSupport.h"
+#include "VirtualDisplay.h"
+
+#ifdef JME_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 namespace {
 
 const std::string kTestApp = std::string(JME_BINARY_DIR) + "/jme_test_app";
 
+std::string testName() { return "e2e-" + std::to_string(getpid()); }
+
 std::string testProperties() {
-  return "MIDlet-Name: e2e-" + std::to_string(getpid()) + "\nMIDlet-1: Test, /icon.png, shelltest.TestMIDlet\n";
+  return "MIDlet-Name: " + testName() + "\nMIDlet-1: Test, /icon.png, shelltest.TestMIDlet\n";
 }
 
 // Seconds of CPU time the process `pid` has used so far, all its threads
@@ -113,9 +123,13 @@ TEST(EndToEnd, SecondInstanceEndsWithOne) {
   EXPECT_EQ(first.readLine(), "startApp");
   first.send("pause");
   EXPECT_EQ(first.readLine(), "pauseApp");
+  ChildErrorOutput errors;
   second.start();
+  errors.stop();
   EXPECT_EQ(second.readLine(), "<eof>");
   EXPECT_EQ(second.wait(), 1);
+  // One line says why it ended.
+  EXPECT_EQ(errors.text(), "jme: " + testName() + " is already running; its window was raised.\n");
   // The second brought the first to the front: it is active again.
   EXPECT_EQ(first.readLine(), "startApp");
   first.send("close");
@@ -132,5 +146,73 @@ TEST(EndToEnd, MissingMIDletEndsWithOne) {
   game.start();
   EXPECT_EQ(game.wait(), 1);  // the game's MIDlet class does not exist yet
 }
+
+#ifdef JME_HAVE_X11
+
+// A request on a window that is gone between listing and reading fails
+// here instead of ending this process.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The program's window: a mapped child of the root of the display.
+::Window programWindow(Display* x) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    ::Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    ::Window found = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+      for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable) found = children[i];
+      }
+      if (children) XFree(children);
+    }
+    if (found) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
+
+// The program in its window on a virtual X display loses that display:
+// another program destroys its window, or the X server ends. It ends
+// through its exit sequence (the MIDlet is destroyed) with exit code 1 and
+// says so in one line.
+class LostDisplay : public testing::TestWithParam<bool> {};
+
+TEST_P(LostDisplay, EndsThroughTheExitSequenceWithOne) {
+  const bool serverEnds = GetParam();
+  auto display = std::make_unique<VirtualDisplay>();
+  if (display->name().empty()) GTEST_SKIP() << "no Xvfb";
+  setenv("DISPLAY", display->name().c_str(), 1);
+  AppProcess app(kTestApp, testProperties());
+  ChildErrorOutput errors;
+  app.startInWindow();
+  errors.stop();
+  ASSERT_EQ(app.readLine(), "startApp");
+  if (serverEnds) {
+    display.reset();
+  } else {
+    Display* x = XOpenDisplay(display->name().c_str());
+    ASSERT_NE(x, nullptr);
+    XSetErrorHandler(ignoreXError);
+    const ::Window window = programWindow(x);
+    ASSERT_NE(window, 0u);
+    XDestroyWindow(x, window);
+    XCloseDisplay(x);
+  }
+  // Losing the window may pause the MIDlet first.
+  std::string line = app.readLine();
+  while (line == "pauseApp" || line == "startApp") line = app.readLine();
+  EXPECT_EQ(line, "destroyApp true");
+  EXPECT_EQ(app.wait(), 1);
+  EXPECT_EQ(errors.text(),
+            "jme: the display was lost (its X server ended or its window was destroyed); the game ends.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, LostDisplay, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "ServerEnds" : "WindowDestroyed");
+                         });
+
+#endif
 
 }  // namespace

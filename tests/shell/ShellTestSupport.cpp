@@ -1,7 +1,11 @@
 #include "ShellTestSupport.h"
 
-#include <fstream>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "DeviceProfile.h"
 
@@ -25,4 +29,35 @@ void ShellTestFolder::use() { DeviceProfile::instance().setProgramDirectory(root
 
 void ShellTestFolder::writeProperties(const char* name, const std::string& text) {
   std::ofstream(root_ / "properties" / name, std::ios::binary) << text;
+}
+
+ChildErrorOutput::ChildErrorOutput() {
+  static int counter = 0;
+  file_ = std::filesystem::temp_directory_path() /
+          ("jme-stderr-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+  const int fd = open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  std::fflush(stderr);
+  saved_ = dup(2);
+  dup2(fd, 2);
+  close(fd);
+}
+
+ChildErrorOutput::~ChildErrorOutput() {
+  stop();
+  std::error_code ignored;
+  std::filesystem::remove(file_, ignored);
+}
+
+void ChildErrorOutput::stop() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  dup2(saved_, 2);
+  close(saved_);
+  saved_ = -1;
+}
+
+std::string ChildErrorOutput::text() const {
+  std::ifstream in(file_, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

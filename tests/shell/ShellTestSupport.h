@@ -24,3 +24,21 @@ class ShellTestFolder {
   std::filesystem::path root_;
   int owner_;
 };
+
+// Standard error of the children started while it catches goes to a file
+// of its own (so does this process's, until stop()).
+class ChildErrorOutput {
+ public:
+  ChildErrorOutput();
+  ~ChildErrorOutput();
+  ChildErrorOutput(const ChildErrorOutput&) = delete;
+  ChildErrorOutput& operator=(const ChildErrorOutput&) = delete;
+  // Gives this process its own standard error back.
+  void stop();
+  // What was written so far.
+  std::string text() const;
+
+ private:
+  std::filesystem::path file_;
+  int saved_ = -1;
+};

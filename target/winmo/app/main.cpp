@@ -29,5 +29,8 @@ int main(int argc, char** argv) {
   // The runtime's table: create, broadcast, detach, re-attach, collect,
   // destroy.
   HAL_setVMCallbacks(_VM_getCallbacks());
-  return HAL_runApplication(nullptr, 1);
+  const int code = HAL_runApplication(nullptr, 1);
+  // A lost display closed the window: the run ended through the exit
+  // sequence, but not as the player asked.
+  return CeBackend::current().displayLost() ? 1 : code;
 }

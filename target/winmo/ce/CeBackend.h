@@ -40,6 +40,9 @@ class CeBackend {
   virtual void waitForInput(int32_t milliseconds) {}
   // Ends a waitForInput from any thread.
   virtual void wake() {}
+  // True once the display under the window was lost (the program then ends
+  // with exit code 1).
+  virtual bool displayLost() const { return false; }
 
   // The backend in use: the headless backend until another is chosen.
   static CeBackend& current();

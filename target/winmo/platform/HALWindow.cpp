@@ -2,8 +2,10 @@
 
 #include "HALDisplayable.h"
 
+#include <cstdio>
 #include <string>
 
+#include "CeText.h"
 #include "HALCallbacks.h"
 #include "HALEvents.h"
 #include "HALOrientation.h"
@@ -28,12 +30,15 @@ constexpr int kShowRestore = 13;
 constexpr uintptr_t kSettingChangeOrientation = 0x3002;
 constexpr uintptr_t kKeepAwakeTimer = 1;
 
-// Another instance of the same name runs: bring it to the front.
+// Another instance of the same name runs: bring it to the front, and say
+// on standard error why this one ends.
 void raiseOtherInstance(const char16_t* name) {
   HWND other = FindWindowW(name, nullptr);
-  if (!other) return;
-  SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(other) | 1));
-  if (IsWindowEnabled(other)) ShowWindow(other, kShowRestore);
+  const bool raised =
+      other && SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(other) | 1)) != FALSE;
+  if (other && IsWindowEnabled(other)) ShowWindow(other, kShowRestore);
+  std::fprintf(stderr, "jme: %s is already running%s.\n", CeText::toUTF8(name).c_str(),
+               raised ? "; its window was raised" : "");
 }
 
 void registerNotifications(HWND window) {
