@@ -142,8 +142,9 @@ void ContentValidator::checkGameRules(const ManifestResource& r) {
       if (r.has(Rule::ResultsFrame)) checkResultsFrame(r, set);
     } else if (r.kind == ResourceKind::GlyphSet && r.has(Rule::Charset)) {
       checkCharset(r);
-    } else if (r.kind == ResourceKind::TranslationTable && r.has(Rule::TextIds)) {
-      checkTextIds(r);
+    } else if (r.kind == ResourceKind::TranslationTable) {
+      if (r.has(Rule::TextIds)) checkTextIds(r);
+      if (r.has(Rule::TextFit)) checkTextFit(r);
     }
   } catch (java::lang::Throwable* thrown) {
     fault(r, "cannot be read for the game's rules: " + check::describe(thrown));

@@ -290,8 +290,8 @@ InterfaceKit panelKit(const std::filesystem::path& game, int sheet) {
   const int awardBoard = k.add(boxPicture(kBoardW, kAwardBoardH, kTan, kBrown));
   RgbaImage banner = boxPicture(192, 28, 0xC89B4E, kBrown);
   const RgbaImage star = iconPicture(game, Icon::Star, 16);
-  drawOver(banner, star, 4, 6);
-  drawOver(banner, star, 172, 6);
+  drawOver(banner, star, 2, 6);
+  drawOver(banner, star, 174, 6);
   const int bannerSprite = k.add(banner);
   int strips[5];
   for (int n = 5; n >= 1; --n) strips[5 - n] = k.add(boxPicture(4 + 18 * n, 22, 0xC89B4E, kBrown));
@@ -320,17 +320,18 @@ InterfaceKit panelKit(const std::filesystem::path& game, int sheet) {
   k.frame({{big, -kPanelW / 2, -kPanelH / 2}},  // 4: the big panel; box 0 the menus' bounds
           typedBoxes(1, {{0, kPanelListX, kPanelListY, kPanelListW, kPanelListH}}));
   k.frame({});  // 5
-  k.frame({{big, -kPanelW / 2, -kPanelH / 2}, {resultsHeader, -104, -146}},  // 6: the results
+  // 6: the results; box 3 the title, between the header's trophies.
+  k.frame({{big, -kPanelW / 2, -kPanelH / 2}, {resultsHeader, -104, -146}},
           typedBoxes(4, {{0, -100, -106, 200, 56}, {1, -100, -44, 200, 70}, {2, -40, 34, 80, 24},
-                         {3, -100, -142, 200, 20}}));
+                         {3, -78, -142, 156, 20}}));
   k.frame({{board, kBoardX, kBoardY}},  // 7: about, one answer
           typedBoxes(4, {{0, -92, -102, 184, 16}, {1, -92, -80, 178, 170}, {3, -40, 98, kButtonW, kButtonH}}));
   k.frame({{board, kBoardX, kBoardY}},  // 8: help, two answers
           typedBoxes(5, {{0, -92, -102, 184, 16}, {1, -92, -80, 178, 170}, {3, -88, 98, kButtonW, kButtonH},
                          {4, 8, 98, kButtonW, kButtonH}}));
-  // 9: the results list's title; clear below the middle, where the list's
-  // rows are drawn before it.
-  k.frame({{bannerSprite, -96, -60}}, typedBoxes(1, {{0, -92, -55, 184, 18}}));
+  // 9: the results list's title, its box between the banner's stars; clear
+  // below the middle, where the list's rows are drawn before it.
+  k.frame({{bannerSprite, -96, -60}}, typedBoxes(1, {{0, -78, -55, 156, 18}}));
   for (int a = 0; a < 5; ++a) k.frame({{strips[a], 0, 0}}, typedBoxes(5 - a, slots(5 - a, 0)));  // 10..14
   k.frame({{awardBoard, kBoardX, kAwardBoardY}},  // 15: an award's text, one answer
           typedBoxes(4, {{1, -92, -52, 178, 140}, {3, -40, 100, kButtonW, kButtonH}}));
