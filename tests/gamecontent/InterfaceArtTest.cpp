@@ -117,7 +117,9 @@ TEST(InterfaceArt, MenuPicturesSitAtTheIndicesTheGameShows) {
   const auto& art = kit(0x1006);
   // Stage numbers 0..4 and the lock (5) fit the 40 x 40 stage button; the
   // star (6) its 12 x 12 star boxes; the pictures of a group unlocked
-  // (14 to 22, even) are group pictures.
+  // (14 to 22, even) are larger than the group pictures, whose first level
+  // the other award at a group's end tells of, and fit the award panel's
+  // picture box.
   for (int i = 0; i <= 5; ++i) {
     const auto& s = art.sprites.sprites.at(i);
     EXPECT_GE(s.x, 0) << i;
@@ -125,7 +127,13 @@ TEST(InterfaceArt, MenuPicturesSitAtTheIndicesTheGameShows) {
     EXPECT_LE(s.y + s.height, 40) << i;
   }
   EXPECT_EQ(art.sprites.sprites.at(6).width, 12);
-  for (int i = 14; i <= 22; i += 2) EXPECT_EQ(art.sprites.sprites.at(i).width, 96) << i;
+  const auto picture = box(kit(0xC09), 16, 1);
+  for (int i = 14; i <= 22; i += 2) {
+    EXPECT_GT(art.sprites.sprites.at(i).width, 96) << i;
+    EXPECT_GT(art.sprites.sprites.at(i).height, 56) << i;
+    EXPECT_LE(art.sprites.sprites.at(i).width, picture.width) << i;
+    EXPECT_LE(art.sprites.sprites.at(i).height, picture.height) << i;
+  }
   const auto& groups = kit(0x1007);
   for (int i = 0; i <= 10; i += 2) {
     EXPECT_EQ(groups.sprites.sprites.at(i).width, 96) << i;

@@ -63,7 +63,7 @@ const std::map<int, SetBoxes>& interfaceBoxes() {
                 {4, {{0}, {}}},             {6, {range(0, 3), {}}},       {7, {{0, 1, 3}, {2}}},
                 {8, {{0, 1, 3, 4}, {2}}},   {9, {{0}, {1}}},              {10, {range(0, 4), {}}},
                 {11, {range(0, 3), {}}},    {12, {range(0, 2), {}}},      {13, {{0, 1}, {}}},
-                {14, {{0}, {}}},            {15, {{1, 3}, {0, 2}}},       {16, {{0, 1}, {}}}};
+                {14, {{0}, {}}},            {15, {{1, 3}, {0, 2}}},       {16, {{0, 1}, {2}}}};
     t[0x1000] = {};
     // The menu art: the tier bands' list bounds, the level board, the stage
     // button's stars, the gallery.

@@ -59,9 +59,10 @@ const std::vector<TextPlace>& textPlaces() {
       // list's title between the banner's stars.
       {"the results title", 0xC04, 6, 3, 0, Fit::Line, {41, 42}},
       {"the results list's title", 0xC04, 9, 0, 0, Fit::Line, {kResultsTitlePseudoId}},
-      // Award panels in the tally (new levels, the awards), the award page's
-      // text, the help and about texts.
-      {"an award panel's text", 0xC04, 16, 0, 0, Fit::Wrapped, {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72}},
+      // Award panels in the tally (a new land, new levels, the awards) and
+      // their tap line, the award page's text, the help and about texts.
+      {"an award panel's text", 0xC04, 16, 0, 0, Fit::Wrapped, {54, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72}},
+      {"an award panel's tap line", 0xC04, 16, 2, 0, Fit::Line, {17}},
       {"the award page's text", 0xC04, 15, 1, 0, Fit::Scrolled, {61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72}},
       {"the help and about text", 0xC04, 7, 1, 0, Fit::Scrolled, {56, 57, 58, 59}},
   };
@@ -130,7 +131,8 @@ void ContentValidator::checkTextFit(const ManifestResource& r) {
   for (const TextPlace& place : textPlaces()) {
     const std::vector<int32_t> box = frameBox(place.set, place.frame, place.box);
     const int32_t width = box[2] - 2 * place.inset, height = box[3];
-    // A box the frame lacks: the interface-boxes rule reports it.
+    // A box the frame lacks: the game draws nothing there (the tap line)
+    // or the interface-boxes rule reports it.
     if (width <= 0) continue;
     for (int id : place.ids) {
       if (id >= table->count) continue;

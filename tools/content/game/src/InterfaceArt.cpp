@@ -57,6 +57,8 @@ constexpr std::pair<int, int> kStageSamplePlace{1, 14};
 // show them.
 constexpr int kGroupW = 96, kGroupH = 56;
 constexpr int kGroupX = -104, kGroupY = -98;
+// The picture of a new land opened (an award in the results tally).
+constexpr int kLandCardW = 120, kLandCardH = 76;
 // The gallery: award boxes in four columns, the back box.
 constexpr int kAwardBoxX = -96, kAwardBoxY = -116, kAwardColumn = 52, kAwardRow = 60;
 constexpr int kGalleryBackX = -48, kGalleryBackY = 110;
@@ -336,9 +338,10 @@ InterfaceKit panelKit(const std::filesystem::path& game, int sheet) {
   k.frame({{awardBoard, kBoardX, kAwardBoardY}},  // 15: an award's text, one answer
           typedBoxes(4, {{1, -92, -52, 178, 140}, {3, -40, 100, kButtonW, kButtonH}}));
   // 16: an award in the results tally (the results panel's place): box 1
-  // the award's picture, box 0 its text below.
+  // the award's picture, box 0 its text below, box 2 the line that asks
+  // for a tap, at the panel's foot; none of them overlap.
   k.frame({{big, -kPanelW / 2, -kPanelH / 2}, {resultsHeader, -104, -146}},
-          typedBoxes(2, {{0, -100, 10, 200, 120}, {1, -100, -106, 200, 100}}));
+          typedBoxes(3, {{0, -96, -4, 192, 104}, {1, -100, -112, 200, 100}, {2, -96, 116, 192, 18}}));
   k.animation(-1, {{4, 1000}});
   return k.finish();
 }
@@ -365,12 +368,29 @@ InterfaceKit closingKit(int sheet) {
   return k.finish();
 }
 
+// A new land opened (the award picture of a group unlocked): the group's
+// picture on a gold card, two stars at its top corners and the two runners
+// leaping in front; larger and brighter than the plain group picture that
+// tells of the group's first level, so that the two awards a group's end
+// brings look apart at a glance.
+RgbaImage landCard(const std::filesystem::path& game, int group) {
+  RgbaImage card = boxPicture(kLandCardW, kLandCardH, kGold, kBrown);
+  drawOver(card, groupPicture(game, group, kGroupW, kGroupH), (kLandCardW - kGroupW) / 2, 10);
+  const RgbaImage star = iconPicture(game, Icon::Star, 20);
+  drawOver(card, star, 1, 1);
+  drawOver(card, star, kLandCardW - 21, 1);
+  drawOver(card, runnerPose(game, 0, 0, Pose::Jump), 3, kLandCardH - kRunnerHeight - 3);
+  drawOver(card, runnerPose(game, 0, 1, Pose::Jump), kLandCardW - kRunnerWidth - 3, kLandCardH - kRunnerHeight - 3);
+  return card;
+}
+
 // The award codes of the gallery's boxes, in box order.
 constexpr int kAwardOrder[12] = {4, 3, 10, 9, 2, 1, 8, 7, 0, 5, 6, 11};
 
 // 0x1006 with 0x1001: the menu pages' art. Its pictures 0 to 4 are the
 // stage numbers, 5 the lock, 6 the star, 14 to 22 (even) the pictures of
-// a group unlocked; the frames' own sprites fill the other indices.
+// a group unlocked (landCard()); the frames' own sprites fill the other
+// indices.
 InterfaceKit menuArtKit(const std::filesystem::path& game, int sheet) {
   KitBuilder k(sheet);
   for (int i = 0; i < 5; ++i) {
@@ -384,11 +404,7 @@ InterfaceKit menuArtKit(const std::filesystem::path& game, int sheet) {
   drawOver(lock, padlock, (28 - padlock.width) / 2, (28 - padlock.height) / 2);
   k.put(5, lock, (kStageSize - lock.width) / 2, kLockY);
   k.put(6, toRgba(icon(game / "art", Icon::Star, kStarSize)));
-  for (int g = 0; g < 5; ++g) {
-    RgbaImage picture = groupPicture(game, g, kGroupW, kGroupH);
-    outlineRect(picture, 0, 0, kGroupW, kGroupH, 2, kGold);
-    k.put(14 + 2 * g, picture);
-  }
+  for (int g = 0; g < 5; ++g) k.put(14 + 2 * g, landCard(game, g));
   // Frame 0: the group slot before a group is chosen.
   RgbaImage unknown = boxPicture(kGroupW, kGroupH, 0x6B3A17, kBrown);
   const RgbaImage mark = scaleUp(textPicture(game, u"?", 1), 2);
