@@ -67,6 +67,10 @@ constexpr int32_t kAllTiersPerfect = 26;
 constexpr int32_t kAwardTexts = 61;
 constexpr int32_t kAwardTextOffsets[12] = {8, 5, 4, 1, 0, 9, 10, 7, 6, 3, 2, 11};
 constexpr int32_t kUnlockText = 60;
+constexpr int32_t kNewLandText = 54;
+// The award panel's line that asks for a tap, where the panel has room.
+constexpr int32_t kTapLineBox = 2;
+constexpr int32_t kTapText = 17;
 // Codes: 0..4 a tier done, 5 all, 6..10 a tier perfect, 11 all; 12..16
 // a group's picture, 17..21 a group's first level.
 constexpr int32_t kFirstGroupCode = 12;
@@ -119,6 +123,9 @@ void InGame::updateResults() {
     }
     case kAward:
       if (awards->at(0) < 1) {
+        // The tap line goes with the last award: the counter shows again
+        // over a level played again.
+        VMPtr<ui::Addon>(menu)->setItemText(1, utf8(""));
         subStep = kResultsMenu;
         return;
       }
@@ -251,7 +258,10 @@ void InGame::showCountStep(int32_t step) {
 }
 
 // Award n of the list (element 0 counts them down): its picture on HUD
-// layer 1 and its text. Codes outside 0..21 show nothing.
+// layer 1, centred in the award panel's box 1, its text in box 0 below
+// it, and, where the panel has a box 2, the line that asks for a tap.
+// A new land (codes 12..16) and its first level (17..21) have pictures
+// and texts of their own. Codes outside 0..21 show nothing.
 void InGame::showAward() {
   Game::_VM_clinitCheck();
   const int32_t tier = Game::tier;
@@ -260,33 +270,33 @@ void InGame::showAward() {
   if (e < 0 || e > kLastCode) return;
   VMPtr<ui::Screen> hud = screen;
   VMPtr<ui::Addon> counter = menu;
-  if (e >= kFirstGroupCode) {
-    if (e < kFirstLevelCode) {
-      hud->setImageLayer(1, kAwardGobs);
-      hud->setLayerValue(1, (e - 5) * 2);
-    } else {
-      hud->setImageLayer(1, kGroupImages);
-      hud->setLayerValue(1, (e - kFirstLevelCode) * 2);
+  int32_t text = kAwardTexts + (e < kFirstGroupCode ? kAwardTextOffsets[e] : 0);
+  if (e >= kFirstLevelCode) {
+    hud->setImageLayer(1, kGroupImages);
+    hud->setLayerValue(1, (e - kFirstLevelCode) * 2);
+    text = kUnlockText;
+  } else if (e >= kFirstGroupCode) {
+    hud->setImageLayer(1, kAwardGobs);
+    hud->setLayerValue(1, (e - 5) * 2);
+    text = kNewLandText;
+  } else {
+    int32_t frame = kAllTiersPerfect;
+    if (e < 5) {
+      frame = kTierDone[tier];
+    } else if (e == 5) {
+      frame = kAllTiersDone;
+    } else if (e < 11) {
+      frame = kTierPerfect[tier];
     }
-    VMPtr<Ints> r = layerRect(hud, 0, 1);
-    hud->setLayerPosition(1, r->at(0), r->at(1));
-    counter->setText(textOf(kUnlockText), r->at(0), r->at(1), r->at(2), r->at(3));
-    return;
+    hud->setFrameLayer(1, kAwardGobs, kAwardFrames, frame, 0, 0);
   }
-  int32_t frame = kAllTiersPerfect;
-  if (e < 5) {
-    frame = kTierDone[tier];
-  } else if (e == 5) {
-    frame = kAllTiersDone;
-  } else if (e < 11) {
-    frame = kTierPerfect[tier];
-  }
-  hud->setFrameLayer(1, kAwardGobs, kAwardFrames, frame, 0, 0);
   VMPtr<Ints> r = layerRect(hud, 0, 1);
   hud->setLayerPosition(1, r->at(0) + (r->at(2) - hud->getLayerWidth(1)) / 2,
                         r->at(1) + (r->at(3) - hud->getLayerHeight(1)) / 2);
   r = layerRect(hud, 0, 0);
-  counter->setText(textOf(kAwardTexts + kAwardTextOffsets[e]), r->at(0), r->at(1), r->at(2), r->at(3));
+  counter->setText(textOf(text), r->at(0), r->at(1), r->at(2), r->at(3));
+  r = layerRect(hud, 0, kTapLineBox);
+  if (r->at(2) > 0 && r->at(3) > 0) counter->setItem(1, textOf(kTapText), r->at(0), r->at(1), r->at(2), r->at(3));
 }
 
 // The results list (40 next level, 3 play again) in the lower half of the

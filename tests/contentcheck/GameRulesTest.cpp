@@ -57,10 +57,20 @@ CheckFolder gameFolder() {
   addKit(f, kPickups, "pickups");
   addKit(f, kPanels, "interface-boxes,screen-anims,results-frame");
   Bytes sheet;
-  f.entries[kGlyphs] = {kGlyphs, "glyphs", "sheet=3 empty=32 check=charset", -1, glyphBytes(u"Ab", sheet)};
+  f.entries[kGlyphs] = {kGlyphs, "glyphs", "sheet=3 empty=32 check=charset", -1, glyphBytes(u"Ab?", sheet)};
   f.entries[0x4C03] = {0x4C03, "image", "", -3, sheet};
-  f.entries[kTable] = {kTable, "translation", "check=text-ids", -1, tableBytes(gameTexts())};
+  f.entries[kTable] = {kTable, "translation", "check=text-ids,text-fit", -1, tableBytes(gameTexts())};
   return f;
+}
+
+// The game's texts with text `id` replaced (every glyph of the menus' set
+// is 6 pixels wide).
+std::function<void(CheckFolder&)> withText(int id, std::u16string text) {
+  return [id, text](CheckFolder& f) {
+    auto texts = gameTexts();
+    texts[static_cast<size_t>(id)] = text;
+    f.at(kTable).bytes = tableBytes(texts);
+  };
 }
 
 // The kit's animation set, changed, written back.
@@ -130,6 +140,19 @@ const RuleCase kRuleCases[] = {
        f.at(kTable).bytes = tableBytes(texts);
      },
      kTable, "text 37 is empty, where the game shows it"},
+    // Texts against their places: 80-pixel answer buttons (72 inside their
+    // borders), the results list's title between the banner's stars, the
+    // award panel's text box, the question board's wrapped text.
+    {"AnswerPastItsButton", withText(10, u"AbAbAbAbAbAbA"), kTable,
+     "text 10 \"AbAbAbAbAbAbA\" in an answer button is 78 pixels wide, past the 72 it has"},
+    {"ResultsListTitlePastTheStars", withText(19, u"AbAbAbAbAbAbAbAbAbAbAb"), kTable,
+     "texts 18 and 19 \"Ab 1   5 - 5   AbAbAbAbAbAbAbAbAbAbAb\" in the results list's title is 222 pixels wide, past the 156"},
+    {"AwardTextTallerThanItsPanelBox", withText(61, u"Ab\nAb\nAb\nAb\nAb\nAb\nAb\nAb\nAb\nAb"), kTable,
+     "in an award panel's text takes 10 lines, 130 pixels, past the"},
+    {"WordWiderThanAScrolledText", withText(57, std::u16string(31, u'A')), kTable,
+     "in the help and about text: line 0 \"AAAAAAAAAAAAAAAAAAAAAAAAAAAAA\" breaks a word that is wider than 178 pixels"},
+    {"QuestionMarkAloneOnItsLine", withText(44, std::u16string(30, u'A') + u" ?"), kTable,
+     "in the question board's text: line 1 \"?\" holds a mark alone"},
     {"GlyphMissingForATableCharacter",
      [](CheckFolder& f) {
        auto texts = gameTexts();

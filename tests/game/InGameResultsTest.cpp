@@ -34,6 +34,25 @@ std::u16string itemText(const VMPtr<InGame>& s, int32_t item) {
   return text(VMPtr<ui::Addon>(s->menu)->itemTexts->get(item));
 }
 
+// On the award panel (frame 16 at (120, 160)): the picture of HUD layer 1
+// centred in box 1, the text in box 0 below it, the tap line in box 2.
+void expectAwardPanel(const VMPtr<InGame>& s, int32_t textId) {
+  VMPtr<ui::Screen> hud = s->screen;
+  const int32_t w = hud->getLayerWidth(1), h = hud->getLayerHeight(1);
+  EXPECT_GT(w, 0);
+  EXPECT_EQ(hud->getLayerX(1), 120 + kAwardPictureBox[0] + (kAwardPictureBox[2] - w) / 2);
+  EXPECT_EQ(hud->getLayerY(1), 160 + kAwardPictureBox[1] + (kAwardPictureBox[3] - h) / 2);
+  VMPtr<ui::Addon> menu = s->menu;
+  EXPECT_EQ(text(menu->text->getText()), uiText(0, textId));
+  EXPECT_EQ(menu->textX, 120 + kAwardTextBox[0]);
+  EXPECT_EQ(menu->textY, 160 + kAwardTextBox[1]);
+  EXPECT_LE(hud->getLayerY(1) + h, menu->textY) << "the picture ends above the text";
+  EXPECT_EQ(itemText(s, 1), uiText(0, 17));
+  VMPtr<VMArray<int32_t>> tap = VMPtr<ui::Addon::Rects>(menu->itemPositions)->get(1);
+  EXPECT_EQ(tap->at(0), 120 + kAwardTapBox[0]);
+  EXPECT_EQ(tap->at(1), 160 + kAwardTapBox[1]);
+}
+
 // Plays the level with the objects' lives and the gathered count as
 // given, then puts both objects past the map's end: the next frame
 // starts the tally.
@@ -293,24 +312,26 @@ TEST(InGameResults, TwoAwardsLastFirst) {
   EXPECT_EQ(itemText(s, 1), u"");
   env.frame();
   EXPECT_EQ(s->subStep, 30);
+  // The group's first level: its picture, "new levels".
   EXPECT_EQ(gobIdOf(hud, 1), 0x1007);
   EXPECT_EQ(hud->layerValues->at(1), 2);
+  expectAwardPanel(s, 60);
   env.frames(20);
   EXPECT_EQ(s->subStep, 30);
   env.tap({10, 10});
   EXPECT_EQ(awards->at(0), 1);
   env.frame();
+  // The new land: a picture and a text of its own, told apart from the
+  // first level's at a glance.
   EXPECT_EQ(gobIdOf(hud, 1), 0x1006);
   EXPECT_EQ(hud->layerValues->at(1), 16);
-  // On the award panel: the picture at its box 1, the text there too.
-  EXPECT_EQ(hud->getLayerX(1), 120 + kAwardPictureBox[0]);
-  EXPECT_EQ(hud->getLayerY(1), 160 + kAwardPictureBox[1]);
-  EXPECT_EQ(text(VMPtr<ui::Addon>(s->menu)->text->getText()), uiText(0, 60));
-  EXPECT_EQ(VMPtr<ui::Addon>(s->menu)->textY, 160 + kAwardPictureBox[1]);
+  expectAwardPanel(s, 54);
   env.tap({10, 10});
   EXPECT_EQ(s->subStep, 29);
   env.frame();
   EXPECT_EQ(s->subStep, 31);
+  // The tap line goes with the last award.
+  EXPECT_EQ(itemText(s, 1), u"");
   env.frame();
   EXPECT_EQ(hud->getLayerCount(), 1);
   EXPECT_EQ(awards->at(0), 0);
@@ -334,7 +355,7 @@ TEST(InGameResults, AwardPictures) {
       {0, 0, 0x1006, 23, 69, true},  {3, 3, 0x1006, 16, 62, true},  {4, 4, 0x1006, 15, 61, true},
       {5, 2, 0x1006, 24, 70, true},  {6, 0, 0x1006, 25, 71, true},  {8, 2, 0x1006, 21, 67, true},
       {9, 3, 0x1006, 18, 64, true},  {10, 4, 0x1006, 17, 63, true}, {11, 1, 0x1006, 26, 72, true},
-      {14, 0, 0x1006, 18, 60, false}, {16, 0, 0x1006, 22, 60, false}, {21, 0, 0x1007, 8, 60, false},
+      {14, 0, 0x1006, 18, 54, false}, {16, 0, 0x1006, 22, 54, false}, {21, 0, 0x1007, 8, 60, false},
   };
   MenuStateEnv env(flatLevel());
   VMPtr<InGame> s = toTally(env, 5, 5, 0);
@@ -356,12 +377,11 @@ TEST(InGameResults, AwardPictures) {
     EXPECT_EQ(text(VMPtr<ui::Addon>(s->menu)->text->getText()), uiText(0, c.textId));
     if (c.frame) {
       EXPECT_EQ(ui::ResManager::ids->get(1)->at(hud->animSetSlots->at(1)), 0x1001);
-      EXPECT_EQ(hud->getLayerX(1), kHolderBX + (200 - hud->getLayerWidth(1)) / 2);
-      EXPECT_EQ(VMPtr<ui::Addon>(s->menu)->textY, kHolderAY);
-    } else {
-      EXPECT_EQ(hud->getLayerX(1), kHolderBX);
-      EXPECT_EQ(VMPtr<ui::Addon>(s->menu)->textY, kHolderBY);
     }
+    // Every picture centred in box 1 (here the results panel's), the
+    // text in box 0.
+    EXPECT_EQ(hud->getLayerX(1), kHolderBX + (200 - hud->getLayerWidth(1)) / 2);
+    EXPECT_EQ(VMPtr<ui::Addon>(s->menu)->textY, kHolderAY);
   }
 }
 

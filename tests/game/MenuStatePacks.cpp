@@ -69,7 +69,8 @@ Bytes panelFrames() {
   for (int f = 10; f <= 14; ++f) frames[static_cast<size_t>(f)] = row(kMarkerX0, kMarkerY, kMarkerStep);
   frames[16] = {{},
                 {box(kAwardTextBox[0], kAwardTextBox[1], kAwardTextBox[2], kAwardTextBox[3], 0),
-                 box(kAwardPictureBox[0], kAwardPictureBox[1], kAwardPictureBox[2], kAwardPictureBox[3], 1)}};
+                 box(kAwardPictureBox[0], kAwardPictureBox[1], kAwardPictureBox[2], kAwardPictureBox[3], 1),
+                 box(kAwardTapBox[0], kAwardTapBox[1], kAwardTapBox[2], kAwardTapBox[3], 2)}};
   return animations(std::move(frames), {still()});
 }
 

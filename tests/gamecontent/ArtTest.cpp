@@ -178,39 +178,6 @@ TEST(Art, LogoAndPanelHaveTheirSizesAndShapes) {
   EXPECT_THROW(gamecontent::panel(8, 50), content::ContentError);
 }
 
-TEST(Art, KeyElementsCarryTheirSpotsInAColourOfTheirOwn) {
-  struct Element {
-    const char* name;
-    content::IndexedImage image;
-  };
-  const std::vector<Element> elements = {
-      {"logo", gamecontent::logo(kGame)},
-      {"panel", gamecontent::panel(120, 60)},
-      {"star", gamecontent::icon(kArt, gamecontent::Icon::Star, gamecontent::kSpotIconSize)},
-      {"lock", gamecontent::icon(kArt, gamecontent::Icon::Lock, gamecontent::kSpotIconSize)},
-  };
-  ASSERT_EQ(gamecontent::spots().size(), elements.size());
-  std::set<uint32_t> colours;
-  for (const Element& e : elements) {
-    SCOPED_TRACE(e.name);
-    const gamecontent::Spot& s = gamecontent::spot(e.name);
-    colours.insert(s.colour);
-    int inSpot = 0, elsewhere = 0;
-    for (int y = 0; y < e.image.height; ++y) {
-      for (int x = 0; x < e.image.width; ++x) {
-        const bool here = x >= s.x && x < s.x + s.size && y >= s.y && y < s.y + s.size;
-        const bool match = e.image.palette[e.image.indices[y * e.image.width + x]] == s.colour;
-        inSpot += here && match;
-        elsewhere += !here && match;
-      }
-    }
-    EXPECT_EQ(inSpot, s.size * s.size);
-    EXPECT_EQ(elsewhere, 0);
-  }
-  EXPECT_EQ(colours.size(), elements.size());
-  EXPECT_THROW(gamecontent::spot("nothing"), content::ContentError);
-}
-
 TEST(Art, PalettiseKeepsFewColoursExactAndMapsManyToTheNearest) {
   // Transparent only: one entry.
   auto clear = gamecontent::palettise(content::RgbaImage{2, 1, {0x00FFFFFF, 0x7F000000}});

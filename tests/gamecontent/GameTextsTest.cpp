@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "ContentError.h"
@@ -127,3 +128,18 @@ TEST(GameTexts, EscapesCommentsAndEmptyTextsAreRead) {
 }
 
 }  // namespace
+
+// The program's window is titled with its MIDlet name: the game's title
+// as the logo and every table name it (text 15), not the program's file
+// name.
+TEST(GameTexts, TheProgramIsNamedWithTheGamesTitle) {
+  std::ifstream in(std::filesystem::path(JME_SOURCE_DIR) / "target/winmo/app/properties/app.prop");
+  ASSERT_TRUE(in.good());
+  std::string line, name;
+  while (std::getline(in, line)) {
+    if (line.rfind("MIDlet-Name:", 0) == 0) name = line.substr(line.find_first_not_of(' ', 12));
+  }
+  for (const gamecontent::TextTable& t : gamecontent::readTables(kGame)) {
+    EXPECT_EQ(std::u16string(name.begin(), name.end()), t.texts.at(15)) << t.source;
+  }
+}

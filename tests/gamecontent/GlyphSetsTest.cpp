@@ -43,8 +43,8 @@ TEST(GlyphSets, EveryCharacterOfTheTablesAndTheCounterHasAGlyph) {
       const auto it = byCode.find(c);
       ASSERT_NE(it, byCode.end()) << b.source.font << " lacks U+" << std::hex << int(c);
       EXPECT_GT(it->second->advance, 0) << int(c);
-      // Only the space is without ink.
-      EXPECT_EQ(it->second->empty, c == u' ') << b.source.font << " U+" << std::hex << int(c);
+      // Only the space and the no-break space are without ink.
+      EXPECT_EQ(it->second->empty, c == u' ' || c == u'\u00A0') << b.source.font << " U+" << std::hex << int(c);
     }
   }
 }
@@ -108,7 +108,7 @@ TEST(GlyphSets, TheManifestGivesEachSetItsSheet) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->kind, content::ResourceKind::GlyphSet);
     EXPECT_EQ(r->sheet, s.sheetIndex);
-    EXPECT_EQ(r->empty, std::set<int>{0x20});
+    EXPECT_EQ(r->empty, (std::set<int>{0x20, 0xA0}));
     const content::ManifestResource* sheet = manifest.find((s.resourceId & ~0x3FF) | s.sheetIndex);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->kind, content::ResourceKind::Image);

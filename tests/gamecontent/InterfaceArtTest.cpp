@@ -1,17 +1,21 @@
 // The interface sets: every set the game requests is in the manifest with
 // its sheet, the sets' frames and pictures are where the game looks for
-// them, and the spots of the key elements show where the spot table says
-// once the pages are put together as the game draws them.
+// them, the samples of the key elements show where their table says once
+// the pages are put together as the game draws them, and no sheet carries
+// a flat-coloured mark.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "AnimationSetWriter.h"
+#include "Art.h"
 #include "ImageOps.h"
 #include "InterfaceArt.h"
 #include "Manifest.h"
+#include "PlayArt.h"
 #include "SpriteSetWriter.h"
 
 namespace {
@@ -25,7 +29,7 @@ const gamecontent::InterfaceKit& kit(int sprites) { return gamecontent::interfac
 // A 240 x 320 screen that frames and sprites of the kits are drawn on, as
 // the engine draws them: a sprite at its drawing position plus its own
 // offset, a frame's parts at the frame's origin plus their offsets
-// (mirrored parts are not used where the spots are).
+// (mirrored parts are not used where the samples are).
 struct Screen {
   RgbaImage image{240, 320, std::vector<uint32_t>(240 * 320, 0xFF000000)};
 
@@ -44,6 +48,13 @@ struct Screen {
   }
   uint32_t at(int x, int y) const { return image.pixels.at(y * 240 + x); }
 };
+
+// The colours as the screen's 16 bits keep them.
+std::vector<uint16_t> rgb565s(const std::vector<uint32_t>& colours) {
+  std::vector<uint16_t> out;
+  for (uint32_t c : colours) out.push_back(static_cast<uint16_t>((c >> 19 & 0x1F) << 11 | (c >> 10 & 0x3F) << 5 | (c >> 3 & 0x1F)));
+  return out;
+}
 
 // Box `box` of frame `frame` (it has type `box`).
 content::FrameBox box(const gamecontent::InterfaceKit& k, int frame, int box) {
@@ -82,7 +93,7 @@ TEST(InterfaceArt, EverySetIsInTheManifestWithItsSheetAndPair) {
   for (int id = 0x1000; id <= 0x1009; ++id) EXPECT_TRUE(ids.count(id)) << id;
 }
 
-TEST(InterfaceArt, SetsAreWellFormedAndTheirSpotsKeepTheirOwnColours) {
+TEST(InterfaceArt, SetsAreWellFormed) {
   for (const auto& s : gamecontent::interfaceSets()) {
     SCOPED_TRACE(s.sprites);
     const auto& k = kit(s.sprites);
@@ -99,15 +110,6 @@ TEST(InterfaceArt, SetsAreWellFormedAndTheirSpotsKeepTheirOwnColours) {
       for (const auto& f : k.anims->frames)
         for (const auto& p : f.parts) EXPECT_LT(p.sprite, static_cast<int>(k.sprites.sprites.size()));
     }
-    // A spot colour is found only in its 2 x 2 squares.
-    std::map<uint32_t, int> expected;
-    for (const auto& spot : k.spots) expected[spot.colour] += 4;
-    std::map<uint32_t, int> found;
-    for (uint8_t i : k.sheet.indices) {
-      const uint32_t c = k.sheet.palette.at(i);
-      if (expected.count(c)) ++found[c];
-    }
-    EXPECT_EQ(found, expected);
   }
 }
 
@@ -115,7 +117,9 @@ TEST(InterfaceArt, MenuPicturesSitAtTheIndicesTheGameShows) {
   const auto& art = kit(0x1006);
   // Stage numbers 0..4 and the lock (5) fit the 40 x 40 stage button; the
   // star (6) its 12 x 12 star boxes; the pictures of a group unlocked
-  // (14 to 22, even) are group pictures.
+  // (14 to 22, even) are larger than the group pictures, whose first level
+  // the other award at a group's end tells of, and fit the award panel's
+  // picture box.
   for (int i = 0; i <= 5; ++i) {
     const auto& s = art.sprites.sprites.at(i);
     EXPECT_GE(s.x, 0) << i;
@@ -123,7 +127,13 @@ TEST(InterfaceArt, MenuPicturesSitAtTheIndicesTheGameShows) {
     EXPECT_LE(s.y + s.height, 40) << i;
   }
   EXPECT_EQ(art.sprites.sprites.at(6).width, 12);
-  for (int i = 14; i <= 22; i += 2) EXPECT_EQ(art.sprites.sprites.at(i).width, 96) << i;
+  const auto picture = box(kit(0xC09), 16, 1);
+  for (int i = 14; i <= 22; i += 2) {
+    EXPECT_GT(art.sprites.sprites.at(i).width, 96) << i;
+    EXPECT_GT(art.sprites.sprites.at(i).height, 56) << i;
+    EXPECT_LE(art.sprites.sprites.at(i).width, picture.width) << i;
+    EXPECT_LE(art.sprites.sprites.at(i).height, picture.height) << i;
+  }
   const auto& groups = kit(0x1007);
   for (int i = 0; i <= 10; i += 2) {
     EXPECT_EQ(groups.sprites.sprites.at(i).width, 96) << i;
@@ -169,7 +179,7 @@ TEST(InterfaceArt, ListsFitTheirBoundsWithEveryRowVisible) {
   EXPECT_GE(box(kit(0xC09), 4, 0).height / 2 / row.height, 2);
 }
 
-TEST(InterfaceArt, SpotsShowWhereTheTableSays) {
+TEST(InterfaceArt, SamplesShowWhereTheTableSays) {
   const auto& logo = kit(0x401);
   const auto& deco = kit(0xC05);
   const auto& panels = kit(0xC09);
@@ -218,21 +228,83 @@ TEST(InterfaceArt, SpotsShowWhereTheTableSays) {
   screens["results"].frame(panels, 6, 120, 160);
 
   std::set<std::string> names;
-  for (const auto& spot : gamecontent::screenSpots(kGame)) {
-    SCOPED_TRACE(spot.name);
-    EXPECT_TRUE(names.insert(spot.name).second);
-    const std::string scene = spot.name.substr(0, spot.name.find('.'));
+  for (const auto& sample : gamecontent::screenSamples(kGame)) {
+    SCOPED_TRACE(sample.name);
+    EXPECT_TRUE(names.insert(sample.name).second);
+    const std::string scene = sample.name.substr(0, sample.name.find('.'));
     ASSERT_TRUE(screens.count(scene));
     const Screen& s = screens[scene];
-    // Stage 0 shows its stars, the others their locks.
-    const bool star = spot.name.rfind("page5.star", 0) == 0;
-    if (spot.name == "page5.lock0" || (star && spot.name.rfind("page5.star0.", 0) != 0)) continue;
-    for (int dy = 0; dy < 2; ++dy)
-      for (int dx = 0; dx < 2; ++dx) EXPECT_EQ(s.at(spot.x + dx, spot.y + dy), spot.colour) << dx << ", " << dy;
+    ASSERT_EQ(sample.colours.size(), size_t{gamecontent::kSampleSize * gamecontent::kSampleSize});
+    // A sample with detail: a flat patch could match any flat ground.
+    const std::vector<uint16_t> colours = rgb565s(sample.colours);
+    EXPECT_GE(std::set<uint16_t>(colours.begin(), colours.end()).size(), 2u);
+    std::vector<uint32_t> shown;
+    for (int dy = 0; dy < gamecontent::kSampleSize; ++dy)
+      for (int dx = 0; dx < gamecontent::kSampleSize; ++dx) shown.push_back(s.at(sample.x + dx, sample.y + dy));
+    // Stage 0 shows its stars and no lock; the others their locks and no
+    // stars: a sample of what is not drawn must not match what is there.
+    const bool star = sample.name.rfind("page5.star", 0) == 0;
+    const bool absent = sample.name == "page5.lock0" || (star && sample.name.rfind("page5.star0.", 0) != 0);
+    if (absent) {
+      EXPECT_NE(rgb565s(shown), colours);
+    } else {
+      EXPECT_EQ(shown, sample.colours);
+    }
   }
   EXPECT_TRUE(names.count("logo.logo"));
   EXPECT_TRUE(names.count("page5.lock1"));
   EXPECT_TRUE(names.count("page5.star0.2"));
+}
+
+// A flat-coloured mark: a palette entry whose every pixel lies in one
+// filled rectangle of at least 2 x 2 and at most 4 x 4, found nowhere else
+// in the image. The entries of such marks in `image`.
+std::vector<size_t> flatMarks(const content::IndexedImage& image) {
+  struct Extent {
+    int count = 0, left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  };
+  std::vector<Extent> extents(image.palette.size());
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      Extent& e = extents.at(image.indices[static_cast<size_t>(y) * image.width + x]);
+      ++e.count;
+      e.left = std::min(e.left, x), e.top = std::min(e.top, y), e.right = std::max(e.right, x), e.bottom = std::max(e.bottom, y);
+    }
+  }
+  std::vector<size_t> marks;
+  for (size_t i = 0; i < extents.size(); ++i) {
+    const Extent& e = extents[i];
+    const int w = e.right - e.left + 1, h = e.bottom - e.top + 1;
+    const bool filled = e.count > 0 && e.count == w * h;
+    if (filled && w >= 2 && h >= 2 && w <= 4 && h <= 4 && image.palette[i] >> 24 != 0) marks.push_back(i);
+  }
+  return marks;
+}
+
+TEST(InterfaceArt, NoSheetCarriesAFlatMark) {
+  for (const auto& s : gamecontent::interfaceSets()) EXPECT_EQ(flatMarks(kit(s.sprites).sheet), std::vector<size_t>{}) << s.sprites;
+  const std::filesystem::path art = kGame / "art";
+  EXPECT_EQ(flatMarks(gamecontent::logo(kGame)), std::vector<size_t>{});
+  EXPECT_EQ(flatMarks(gamecontent::panel(120, 60)), std::vector<size_t>{});
+  for (int size : {12, 24}) {
+    EXPECT_EQ(flatMarks(gamecontent::icon(art, gamecontent::Icon::Star, size)), std::vector<size_t>{}) << size;
+    EXPECT_EQ(flatMarks(gamecontent::icon(art, gamecontent::Icon::Lock, size)), std::vector<size_t>{}) << size;
+  }
+  for (int tier = 0; tier < 5; ++tier) {
+    EXPECT_EQ(flatMarks(gamecontent::lifeIconSheet(art, tier)), std::vector<size_t>{}) << tier;
+    // The closing picture is the runner drawn at twice its size, where
+    // every pixel is a 2 x 2 square: it holds only the board's and the
+    // runner's own colours.
+    for (int runner = 0; runner < 2; ++runner) {
+      const content::IndexedImage closing = gamecontent::closingPicture(art, tier, runner);
+      const content::IndexedImage pose = gamecontent::runnerSheet(art, tier, runner);
+      std::set<uint32_t> own(pose.palette.begin(), pose.palette.end());
+      own.insert({0xFFE3CA83, 0xFF82451A});
+      for (uint8_t i : std::set<uint8_t>(closing.indices.begin(), closing.indices.end())) {
+        EXPECT_TRUE(own.count(closing.palette.at(i))) << tier << ", " << runner << ": 0x" << std::hex << closing.palette.at(i);
+      }
+    }
+  }
 }
 
 TEST(InterfaceArt, ResultsListFrameLeavesTheRowsClear) {

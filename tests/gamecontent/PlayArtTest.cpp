@@ -1,6 +1,5 @@
 // The play packs' pictures from the picked cuts: their sizes fit the sets
-// cut from them, and the key elements carry their spots in a colour found
-// nowhere else in the picture.
+// cut from them.
 
 #include <gtest/gtest.h>
 
@@ -13,46 +12,6 @@ namespace {
 
 using namespace gamecontent;
 const std::filesystem::path kArt = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game/art";
-
-uint32_t colourAt(const content::IndexedImage& image, int x, int y) {
-  return image.palette.at(image.indices.at(static_cast<size_t>(y) * image.width + x));
-}
-
-// The pixels of `colour`, as (x, y) pairs.
-std::vector<std::pair<int, int>> pixelsOf(const content::IndexedImage& image, uint32_t colour) {
-  std::vector<std::pair<int, int>> found;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (colourAt(image, x, y) == colour) found.push_back({x, y});
-  return found;
-}
-
-std::vector<std::pair<int, int>> square(int x, int y, int size) {
-  std::vector<std::pair<int, int>> out;
-  for (int r = 0; r < size; ++r)
-    for (int c = 0; c < size; ++c) out.push_back({x + c, y + r});
-  std::sort(out.begin(), out.end(),
-            [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
-  return out;
-}
-
-TEST(PlayArt, KeyElementsCarryTheirSpotsAndNothingElseHasTheColour) {
-  const Spot& life = playSpot("life");
-  const Spot& closing = playSpot("closing");
-  for (int tier = 0; tier < 5; ++tier) {
-    SCOPED_TRACE("tier " + std::to_string(tier));
-    const content::IndexedImage icons = lifeIconSheet(kArt, tier);
-    std::vector<std::pair<int, int>> expected = square(16 + life.x, life.y, life.size);
-    for (auto p : square(48 + life.x, life.y, life.size)) expected.push_back(p);
-    std::sort(expected.begin(), expected.end(),
-              [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
-    EXPECT_EQ(pixelsOf(icons, life.colour), expected);
-    for (int runner = 0; runner < 2; ++runner) {
-      EXPECT_EQ(pixelsOf(closingPicture(kArt, tier, runner), closing.colour),
-                square(closing.x, closing.y, closing.size));
-    }
-  }
-}
 
 TEST(PlayArt, SheetsHoldTheCellsTheirSetsCut) {
   for (int terrain = 0; terrain < 5; ++terrain) {

@@ -1,8 +1,9 @@
-// Pixel samples of the game on the built rsc/: the flat-coloured spots
-// that the content puts on its key elements (the spot tables of the game
-// content: screenSpots() for the interface, the play art's spots) read
-// back from the driver's frames where the game shows them. The screen keeps
-// 16 bits a pixel, so every sample is compared by its RGB565 value.
+// Pixel samples of the game on the built rsc/: pieces of the key elements'
+// own art (the game content's table, screenSamples(), whose colours come
+// from the same sources as the built sheets) read back from the driver's
+// frames where the game shows them, and the life icons found whole. The
+// screen keeps 16 bits a pixel, so every sample is compared by its RGB565
+// value.
 //
 // Scenes: the logo, the language page, the main menu, the stage page with
 // seeded progress (locks on the locked stages, stars per best grade), the
@@ -29,41 +30,69 @@ namespace {
 const std::filesystem::path kGame = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game";
 constexpr int kWidth = 240;
 constexpr int kHeight = 320;
-constexpr int kSpotSize = 2;
+constexpr int kSample = gamecontent::kSampleSize;
+// The life-icon holders' rows along the top of the screen.
+constexpr int kHolderRows = 24;
 
 uint16_t rgb565(uint32_t argb) {
   const uint32_t r = argb >> 16 & 0xFF, g = argb >> 8 & 0xFF, b = argb & 0xFF;
   return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
 }
 
-const std::map<std::string, gamecontent::ScreenSpot>& screenSpots() {
-  static const std::map<std::string, gamecontent::ScreenSpot> table = [] {
-    std::map<std::string, gamecontent::ScreenSpot> m;
-    for (const auto& s : gamecontent::screenSpots(kGame)) m.emplace(s.name, s);
+const std::map<std::string, gamecontent::ScreenSample>& screenSamples() {
+  static const std::map<std::string, gamecontent::ScreenSample> table = [] {
+    std::map<std::string, gamecontent::ScreenSample> m;
+    for (const auto& s : gamecontent::screenSamples(kGame)) m.emplace(s.name, s);
     return m;
   }();
   return table;
 }
 
+// A picture to look for: its opaque pixels by offset, as RGB565.
+struct Pattern {
+  int width = 0, height = 0;
+  std::vector<std::pair<size_t, uint16_t>> pixels;  // offset y * width + x, colour
+};
+
+// The life icon of a tier showing a life (frame 1 for runner A, 3 for B).
+Pattern lifeIcon(int tier, int frame) {
+  const content::IndexedImage sheet = gamecontent::lifeIconSheet(kGame / "art", tier);
+  const int w = sheet.width / 5;
+  Pattern p{w, sheet.height, {}};
+  for (int y = 0; y < sheet.height; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = sheet.palette.at(sheet.indices.at(static_cast<size_t>(y) * sheet.width + frame * w + x));
+      if (c >> 24 == 0xFF) p.pixels.push_back({static_cast<size_t>(y) * w + x, rgb565(c)});
+    }
+  }
+  return p;
+}
+
 struct Frame {
   std::vector<uint16_t> pixels;
   uint16_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + x]; }
-  // The spot's 2 x 2 square of `colour` has its corner at (x, y).
-  bool squareAt(int x, int y, uint16_t colour) const {
-    for (int dy = 0; dy < kSpotSize; ++dy) {
-      for (int dx = 0; dx < kSpotSize; ++dx) {
-        if (x + dx >= kWidth || y + dy >= kHeight || at(x + dx, y + dy) != colour) return false;
+  // The sample's colours in the kSample x kSample square at (x, y).
+  bool sampleAt(const gamecontent::ScreenSample& s) const {
+    for (int dy = 0; dy < kSample; ++dy) {
+      for (int dx = 0; dx < kSample; ++dx) {
+        const int x = s.x + dx, y = s.y + dy;
+        if (x >= kWidth || y >= kHeight || at(x, y) != rgb565(s.colours.at(dy * kSample + dx))) return false;
       }
     }
     return true;
   }
-  // The squares of `colour` that stand alone (nothing of it left or above).
-  int squaresOf(uint16_t colour) const {
+  // The places in the rows above `bottom` where every opaque pixel of `p`
+  // shows.
+  int placesOf(const Pattern& p, int bottom) const {
     int n = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const bool left = x > 0 && at(x - 1, y) == colour, above = y > 0 && at(x, y - 1) == colour;
-        if (!left && !above && squareAt(x, y, colour)) ++n;
+    for (int y = 0; y + p.height <= bottom; ++y) {
+      for (int x = 0; x + p.width <= kWidth; ++x) {
+        bool all = true;
+        for (size_t i = 0; i < p.pixels.size() && all; ++i) {
+          const auto [offset, colour] = p.pixels[i];
+          all = at(x + static_cast<int>(offset % p.width), y + static_cast<int>(offset / p.width)) == colour;
+        }
+        n += all;
       }
     }
     return n;
@@ -71,12 +100,12 @@ struct Frame {
 };
 
 testing::AssertionResult shows(const Frame& f, const std::string& name) {
-  const auto it = screenSpots().find(name);
-  if (it == screenSpots().end()) return testing::AssertionFailure() << "no spot " << name << " in the table";
-  const gamecontent::ScreenSpot& s = it->second;
-  if (f.squareAt(s.x, s.y, rgb565(s.colour))) return testing::AssertionSuccess();
+  const auto it = screenSamples().find(name);
+  if (it == screenSamples().end()) return testing::AssertionFailure() << "no sample " << name << " in the table";
+  const gamecontent::ScreenSample& s = it->second;
+  if (f.sampleAt(s)) return testing::AssertionSuccess();
   return testing::AssertionFailure() << name << " at (" << s.x << ", " << s.y << ") reads 0x" << std::hex
-                                     << f.at(s.x, s.y) << ", not 0x" << rgb565(s.colour);
+                                     << f.at(s.x, s.y) << ", not 0x" << rgb565(s.colours.at(0));
 }
 
 // Unlock flags with stages 0 and 1 of group 0 and stage 0 of group 4 open,
@@ -204,7 +233,10 @@ TEST_F(Pixels, PlayHudAndResults) {
   EXPECT_TRUE(shows(f, "play.counter"));
   EXPECT_TRUE(shows(f, "play.pause"));
   EXPECT_FALSE(shows(f, "results.header"));
-  EXPECT_EQ(f.squaresOf(rgb565(gamecontent::playSpot("life").colour)), 10);
+  // In the life-icon holders along the top (the runners below show the
+  // same head).
+  EXPECT_EQ(f.placesOf(lifeIcon(0, 1), kHolderRows), 5);
+  EXPECT_EQ(f.placesOf(lifeIcon(0, 3), kHolderRows), 5);
   bool results = false;
   for (int i = 0; i < 40 && !results; ++i) {
     ASSERT_TRUE(game.step(20));

@@ -33,6 +33,7 @@ constexpr RuleEntry kRules[] = {
     {Rule::PngOrder, "png-order"},  {Rule::BoxTypes, "box-types"},  {Rule::Sizes, "sizes"},
     {Rule::InterfaceBoxes, "interface-boxes"}, {Rule::ScreenAnims, "screen-anims"}, {Rule::Pickups, "pickups"},
     {Rule::ResultsFrame, "results-frame"},     {Rule::Charset, "charset"},          {Rule::TextIds, "text-ids"},
+    {Rule::TextFit, "text-fit"},
     {Rule::GameObject, "game-object"}, {Rule::MainObject, "main-object"}, {Rule::PlayLevel, "play-level"},
 };
 
@@ -58,6 +59,7 @@ bool ruleApplies(Rule rule, ResourceKind kind) {
     case Rule::Charset:
       return kind == ResourceKind::GlyphSet;
     case Rule::TextIds:
+    case Rule::TextFit:
       return kind == ResourceKind::TranslationTable;
     case Rule::GameObject:
     case Rule::MainObject:

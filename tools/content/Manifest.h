@@ -45,6 +45,7 @@ enum class Rule {
   ResultsFrame,    // "results-frame": the results list's frame is clear where the list draws its rows
   Charset,         // "charset": a glyph set holds every character of the tables and " /-.0..9"
   TextIds,         // "text-ids": a translation table holds the game's text ids, those it shows non-empty
+  TextFit,         // "text-fit": every text fits the box or button the game draws it into
   // The play packs' rules (check/PlayRules.h):
   GameObject,  // "game-object": box 0 of every frame an effect type; one bounding box, origin bottom-left
   MainObject,  // "main-object": game-object, and the set a main object's animations

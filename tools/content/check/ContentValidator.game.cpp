@@ -63,7 +63,7 @@ const std::map<int, SetBoxes>& interfaceBoxes() {
                 {4, {{0}, {}}},             {6, {range(0, 3), {}}},       {7, {{0, 1, 3}, {2}}},
                 {8, {{0, 1, 3, 4}, {2}}},   {9, {{0}, {1}}},              {10, {range(0, 4), {}}},
                 {11, {range(0, 3), {}}},    {12, {range(0, 2), {}}},      {13, {{0, 1}, {}}},
-                {14, {{0}, {}}},            {15, {{1, 3}, {0, 2}}},       {16, {{0, 1}, {}}}};
+                {14, {{0}, {}}},            {15, {{1, 3}, {0, 2}}},       {16, {{0, 1}, {2}}}};
     t[0x1000] = {};
     // The menu art: the tier bands' list bounds, the level board, the stage
     // button's stars, the gallery.
@@ -142,8 +142,9 @@ void ContentValidator::checkGameRules(const ManifestResource& r) {
       if (r.has(Rule::ResultsFrame)) checkResultsFrame(r, set);
     } else if (r.kind == ResourceKind::GlyphSet && r.has(Rule::Charset)) {
       checkCharset(r);
-    } else if (r.kind == ResourceKind::TranslationTable && r.has(Rule::TextIds)) {
-      checkTextIds(r);
+    } else if (r.kind == ResourceKind::TranslationTable) {
+      if (r.has(Rule::TextIds)) checkTextIds(r);
+      if (r.has(Rule::TextFit)) checkTextFit(r);
     }
   } catch (java::lang::Throwable* thrown) {
     fault(r, "cannot be read for the game's rules: " + check::describe(thrown));

@@ -57,6 +57,8 @@ class ContentValidator {
   void checkResultsFrame(const ManifestResource& r, const VMPtr<tq::AnimSet>& set);
   void checkCharset(const ManifestResource& r);
   void checkTextIds(const ManifestResource& r);
+  // ContentValidator.textfit.cpp
+  void checkTextFit(const ManifestResource& r);
 
   // Whether pack `pack` opened with an index (the reason otherwise).
   bool packOpens(int pack, std::string& reason);

@@ -165,43 +165,22 @@ content::IndexedImage runnerSheet(const std::filesystem::path& art, int tier, in
   return sheet;
 }
 
-const std::vector<Spot>& spots() {
-  static const std::vector<Spot> all = {
-      {"logo", kLogoWidth / 2 - 1, 78, 2, 0xFF10A0F0},
-      {"panel", 4, 4, 2, 0xFFC0601E},
-      {"star", kSpotIconSize / 2 - 1, kSpotIconSize / 2 - 1, 2, 0xFFFFE000},
-      {"lock", 7, 15, 2, 0xFF7F3FBF},
-  };
-  return all;
-}
-
-const Spot& findSpot(const std::vector<Spot>& table, const char* element) {
-  for (const Spot& s : table) {
-    if (std::string(s.element) == element) return s;
-  }
-  throw content::ContentError(element, "has no spot");
-}
-
-const Spot& spot(const char* element) { return findSpot(spots(), element); }
-
 namespace {
 
 struct IconSource {
   const char* file;
-  uint32_t tint;       // 0: the picture's own colours
-  const char* spot;    // the element whose spot the icon carries, or null
-  double spotX, spotY; // where, as fractions of the icon's size
+  uint32_t tint;  // 0: the picture's own colours
 };
 
 const IconSource& iconSource(Icon which) {
   static const IconSource sources[] = {
-      {"star.png", 0xFFD040, "star", 0.5, 0.5},
-      {"lock.png", 0, "lock", 0.5, 0.67},
-      {"button-green.png", 0, nullptr, 0, 0},
-      {"apple.png", 0, nullptr, 0, 0},
-      {"trophy.png", 0, nullptr, 0, 0},
-      {"ribbon.png", 0, nullptr, 0, 0},
-      {"banner.png", 0xF0DDA0, nullptr, 0, 0},
+      {"star.png", 0xFFD040},
+      {"lock.png", 0},
+      {"button-green.png", 0},
+      {"apple.png", 0},
+      {"trophy.png", 0},
+      {"ribbon.png", 0},
+      {"banner.png", 0xF0DDA0},
   };
   return sources[static_cast<int>(which)];
 }
@@ -221,15 +200,7 @@ content::RgbaImage iconPicture(const std::filesystem::path& art, Icon which, int
 }  // namespace
 
 content::IndexedImage icon(const std::filesystem::path& art, Icon which, int size) {
-  const IconSource& s = iconSource(which);
-  content::IndexedImage image = palettise(iconPicture(art, which, size), s.spot ? 254 : 255);
-  if (s.spot) {
-    const Spot& sp = spot(s.spot);
-    const int x = static_cast<int>(image.width * s.spotX) - sp.size / 2;
-    const int y = static_cast<int>(image.height * s.spotY) - sp.size / 2;
-    paintSpot(image, x, y, sp.size, sp.colour);
-  }
-  return image;
+  return palettise(iconPicture(art, which, size), 255);
 }
 
 content::IndexedImage award(const std::filesystem::path& art, int award) {
@@ -285,10 +256,7 @@ content::IndexedImage logo(const std::filesystem::path& game) {
       x += g.advance;
     }
   }
-  content::IndexedImage image = palettise(canvas, 254);
-  const Spot& sp = spot("logo");
-  paintSpot(image, sp.x, sp.y, sp.size, sp.colour);
-  return image;
+  return palettise(canvas, 255);
 }
 
 content::IndexedImage panel(int w, int h) {
@@ -303,8 +271,6 @@ content::IndexedImage panel(int w, int h) {
       else if (dx < 2 || dy < 2 || dx + dy < 4) image.indices[y * w + x] = kBorder;
     }
   }
-  const Spot& sp = spot("panel");
-  paintSpot(image, sp.x, sp.y, sp.size, sp.colour);
   return image;
 }
 

@@ -252,14 +252,4 @@ content::RgbaImage toRgba(const content::IndexedImage& image) {
   return out;
 }
 
-void paintSpot(content::IndexedImage& image, int x, int y, int size, uint32_t colour) {
-  require(image.palette.size() < 256, "spot", "the palette has no room for the spot's colour");
-  require(x >= 0 && y >= 0 && x + size <= image.width && y + size <= image.height, "spot",
-          "lies outside the image");
-  image.palette.push_back(colour);
-  const auto index = static_cast<uint8_t>(image.palette.size() - 1);
-  for (int r = 0; r < size; ++r)
-    for (int c = 0; c < size; ++c) image.indices[(y + r) * image.width + x + c] = index;
-}
-
 }  // namespace gamecontent

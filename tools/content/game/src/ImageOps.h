@@ -60,8 +60,4 @@ void drawOver(content::RgbaImage& image, const content::RgbaImage& top, int x, i
 // A palette image's colours as a true-colour picture.
 content::RgbaImage toRgba(const content::IndexedImage& image);
 
-// Paints a size x size square of one flat colour at (x, y), with a palette
-// entry of its own (the palette must have room for it).
-void paintSpot(content::IndexedImage& image, int x, int y, int size, uint32_t colour);
-
 }  // namespace gamecontent

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "Art.h"
 #include "ContentError.h"
@@ -26,14 +27,12 @@ constexpr uint32_t kCream = 0xF6E7B8;
 constexpr uint32_t kGold = 0xFFD040;
 constexpr uint32_t kTierColours[5] = {0x4CAF50, 0x3F7FD0, 0x9C5FC8, 0xE08A2C, 0xD04848};
 
-// --- Layout: positions the game reads from the boxes and the spot table ---
+// --- Layout: positions the game reads from the boxes and the samples ------
 
 // Rows of the lists (decoration frames 0 and 1), answer buttons (frame 2).
 constexpr int kRowW = 176, kRowH = 26;
 constexpr int kBoardRowW = 160, kBoardRowH = 24;
 constexpr int kButtonW = 80, kButtonH = 24;
-// A row's spot, from its top-left corner (left of any centred text).
-constexpr int kRowSpotX = 5, kRowSpotY = 11;
 // The main menu, options and language backdrop's list bounds, relative to
 // the screen centre where the backdrop is drawn.
 constexpr int kMenuListX = -90, kMenuListY = -50, kMenuListW = 180, kMenuListH = 196;
@@ -50,10 +49,16 @@ constexpr int kBoardBackX = -48, kBoardBackY = 56;
 constexpr int kStarSize = 12;
 constexpr int kStarBoxes[3][2] = {{2, 26}, {14, 26}, {26, 26}};
 constexpr int kLockY = 6;
+// The pixel samples' places (screenSamples()) in the logo and in a stage
+// button: where the picture has detail and nothing is drawn over it.
+constexpr std::pair<int, int> kLogoSamplePlace{47, 44};
+constexpr std::pair<int, int> kStageSamplePlace{1, 14};
 // Group pictures (page 4, level failed, awards) and where pages 3 and 4
 // show them.
 constexpr int kGroupW = 96, kGroupH = 56;
 constexpr int kGroupX = -104, kGroupY = -98;
+// The picture of a new land opened (an award in the results tally).
+constexpr int kLandCardW = 120, kLandCardH = 76;
 // The gallery: award boxes in four columns, the back box.
 constexpr int kAwardBoxX = -96, kAwardBoxY = -116, kAwardColumn = 52, kAwardRow = 60;
 constexpr int kGalleryBackX = -48, kGalleryBackY = 110;
@@ -67,11 +72,6 @@ constexpr int kConfirmW = 200, kConfirmH = 120;
 
 const char* kPk2Sparkles = "sparkles-cut.bmp";
 const char* kPk2Head = "rooster-head-cut.bmp";
-
-RgbaImage withSpot(RgbaImage picture, int x, int y, const char* element) {
-  paintSpotPixels(picture, x, y, interfaceSpot(element));
-  return picture;
-}
 
 RgbaImage iconPicture(const std::filesystem::path& game, Icon which, int size) {
   return toRgba(icon(game / "art", which, size));
@@ -164,9 +164,9 @@ InterfaceKit backgroundKit(int sheet) {
 // 0xC05 with 0xC00: the rows, answer buttons, press looks and highlights.
 InterfaceKit decorationKit(int sheet) {
   KitBuilder k(sheet);
-  const int row = k.add(withSpot(boxPicture(kRowW, kRowH, kCream, kBrown), kRowSpotX, kRowSpotY, "row"));
-  const int boardRow = k.add(withSpot(boxPicture(kBoardRowW, kBoardRowH, 0xEED9A0, kBrown), kRowSpotX, kRowSpotY - 1, "row"));
-  const int button = k.add(withSpot(boxPicture(kButtonW, kButtonH, 0xBFE3A0, kBrown), kRowSpotX, kRowSpotY - 1, "button"));
+  const int row = k.add(boxPicture(kRowW, kRowH, kCream, kBrown));
+  const int boardRow = k.add(boxPicture(kBoardRowW, kBoardRowH, 0xEED9A0, kBrown));
+  const int button = k.add(boxPicture(kButtonW, kButtonH, 0xBFE3A0, kBrown));
   const int disabled = k.add(boxPicture(kBoardRowW, kBoardRowH, 0xC8C0B0, 0x8A8070));
   const int pressRow = k.add(ringPicture(kRowW, kRowH, 3, kGold));
   const int pressBoard = k.add(ringPicture(kBoardRowW, kBoardRowH, 3, kGold));
@@ -222,15 +222,15 @@ InterfaceKit balloonKit(int sheet) {
 // 0xC07 with 0xC02: the play HUD.
 InterfaceKit hudKit(const std::filesystem::path& game, int sheet) {
   KitBuilder k(sheet);
-  const int counter = k.add(withSpot(boxPicture(kCounterW, kCounterH, 0xA0652A, kTan), 4, 11, "counter"));
+  const int counter = k.add(boxPicture(kCounterW, kCounterH, 0xA0652A, kTan));
   RgbaImage pause = iconPicture(game, Icon::Button, kPauseSize);
   fillRect(pause, 9, 8, 3, 10, 0xFFFFFF);
   fillRect(pause, 15, 8, 3, 10, 0xFFFFFF);
-  const int pauseSprite = k.add(withSpot(pause, 5, 12, "pause"));
+  const int pauseSprite = k.add(pause);
   int up[5], down[5];
   for (int t = 0; t < 5; ++t) up[t] = k.add(arrowPicture(kTierColours[t], true));
   for (int t = 0; t < 5; ++t) down[t] = k.add(arrowPicture(kTierColours[t], false));
-  const int results = k.add(withSpot(boxPicture(80, 24, kCream, kBrown), 4, 11, "counter"));
+  const int results = k.add(boxPicture(80, 24, kCream, kBrown));
   k.frame({{counter, -kCounterW / 2, 0}}, typedBoxes(1, {{0, -30, 3, 60, 18}}));  // 0, at (120, 0)
   k.frame({{pauseSprite, -kPauseSize - 3, -kPauseSize - 3}}, typedBoxes(6, {{5, -32, -32, 32, 32}}));  // 1, at (240, 320)
   for (int t = 0; t < 5; ++t) {
@@ -292,8 +292,8 @@ InterfaceKit panelKit(const std::filesystem::path& game, int sheet) {
   const int awardBoard = k.add(boxPicture(kBoardW, kAwardBoardH, kTan, kBrown));
   RgbaImage banner = boxPicture(192, 28, 0xC89B4E, kBrown);
   const RgbaImage star = iconPicture(game, Icon::Star, 16);
-  drawOver(banner, star, 4, 6);
-  drawOver(banner, star, 172, 6);
+  drawOver(banner, star, 2, 6);
+  drawOver(banner, star, 174, 6);
   const int bannerSprite = k.add(banner);
   int strips[5];
   for (int n = 5; n >= 1; --n) strips[5 - n] = k.add(boxPicture(4 + 18 * n, 22, 0xC89B4E, kBrown));
@@ -301,7 +301,7 @@ InterfaceKit panelKit(const std::filesystem::path& game, int sheet) {
   const RgbaImage trophy = iconPicture(game, Icon::Trophy, 20);
   drawOver(header, trophy, 4, 3);
   drawOver(header, trophy, 184, 3);
-  const int resultsHeader = k.add(withSpot(header, 30, 12, "results"));
+  const int resultsHeader = k.add(header);
 
   auto slots = [](int n, int x0) {
     std::vector<BoxAt> b;
@@ -322,24 +322,26 @@ InterfaceKit panelKit(const std::filesystem::path& game, int sheet) {
   k.frame({{big, -kPanelW / 2, -kPanelH / 2}},  // 4: the big panel; box 0 the menus' bounds
           typedBoxes(1, {{0, kPanelListX, kPanelListY, kPanelListW, kPanelListH}}));
   k.frame({});  // 5
-  k.frame({{big, -kPanelW / 2, -kPanelH / 2}, {resultsHeader, -104, -146}},  // 6: the results
+  // 6: the results; box 3 the title, between the header's trophies.
+  k.frame({{big, -kPanelW / 2, -kPanelH / 2}, {resultsHeader, -104, -146}},
           typedBoxes(4, {{0, -100, -106, 200, 56}, {1, -100, -44, 200, 70}, {2, -40, 34, 80, 24},
-                         {3, -100, -142, 200, 20}}));
+                         {3, -78, -142, 156, 20}}));
   k.frame({{board, kBoardX, kBoardY}},  // 7: about, one answer
           typedBoxes(4, {{0, -92, -102, 184, 16}, {1, -92, -80, 178, 170}, {3, -40, 98, kButtonW, kButtonH}}));
   k.frame({{board, kBoardX, kBoardY}},  // 8: help, two answers
           typedBoxes(5, {{0, -92, -102, 184, 16}, {1, -92, -80, 178, 170}, {3, -88, 98, kButtonW, kButtonH},
                          {4, 8, 98, kButtonW, kButtonH}}));
-  // 9: the results list's title; clear below the middle, where the list's
-  // rows are drawn before it.
-  k.frame({{bannerSprite, -96, -60}}, typedBoxes(1, {{0, -92, -55, 184, 18}}));
+  // 9: the results list's title, its box between the banner's stars; clear
+  // below the middle, where the list's rows are drawn before it.
+  k.frame({{bannerSprite, -96, -60}}, typedBoxes(1, {{0, -78, -55, 156, 18}}));
   for (int a = 0; a < 5; ++a) k.frame({{strips[a], 0, 0}}, typedBoxes(5 - a, slots(5 - a, 0)));  // 10..14
   k.frame({{awardBoard, kBoardX, kAwardBoardY}},  // 15: an award's text, one answer
           typedBoxes(4, {{1, -92, -52, 178, 140}, {3, -40, 100, kButtonW, kButtonH}}));
   // 16: an award in the results tally (the results panel's place): box 1
-  // the award's picture, box 0 its text below.
+  // the award's picture, box 0 its text below, box 2 the line that asks
+  // for a tap, at the panel's foot; none of them overlap.
   k.frame({{big, -kPanelW / 2, -kPanelH / 2}, {resultsHeader, -104, -146}},
-          typedBoxes(2, {{0, -100, 10, 200, 120}, {1, -100, -106, 200, 100}}));
+          typedBoxes(3, {{0, -96, -4, 192, 104}, {1, -100, -112, 200, 100}, {2, -96, 116, 192, 18}}));
   k.animation(-1, {{4, 1000}});
   return k.finish();
 }
@@ -366,12 +368,29 @@ InterfaceKit closingKit(int sheet) {
   return k.finish();
 }
 
+// A new land opened (the award picture of a group unlocked): the group's
+// picture on a gold card, two stars at its top corners and the two runners
+// leaping in front; larger and brighter than the plain group picture that
+// tells of the group's first level, so that the two awards a group's end
+// brings look apart at a glance.
+RgbaImage landCard(const std::filesystem::path& game, int group) {
+  RgbaImage card = boxPicture(kLandCardW, kLandCardH, kGold, kBrown);
+  drawOver(card, groupPicture(game, group, kGroupW, kGroupH), (kLandCardW - kGroupW) / 2, 10);
+  const RgbaImage star = iconPicture(game, Icon::Star, 20);
+  drawOver(card, star, 1, 1);
+  drawOver(card, star, kLandCardW - 21, 1);
+  drawOver(card, runnerPose(game, 0, 0, Pose::Jump), 3, kLandCardH - kRunnerHeight - 3);
+  drawOver(card, runnerPose(game, 0, 1, Pose::Jump), kLandCardW - kRunnerWidth - 3, kLandCardH - kRunnerHeight - 3);
+  return card;
+}
+
 // The award codes of the gallery's boxes, in box order.
 constexpr int kAwardOrder[12] = {4, 3, 10, 9, 2, 1, 8, 7, 0, 5, 6, 11};
 
 // 0x1006 with 0x1001: the menu pages' art. Its pictures 0 to 4 are the
 // stage numbers, 5 the lock, 6 the star, 14 to 22 (even) the pictures of
-// a group unlocked; the frames' own sprites fill the other indices.
+// a group unlocked (landCard()); the frames' own sprites fill the other
+// indices.
 InterfaceKit menuArtKit(const std::filesystem::path& game, int sheet) {
   KitBuilder k(sheet);
   for (int i = 0; i < 5; ++i) {
@@ -385,11 +404,7 @@ InterfaceKit menuArtKit(const std::filesystem::path& game, int sheet) {
   drawOver(lock, padlock, (28 - padlock.width) / 2, (28 - padlock.height) / 2);
   k.put(5, lock, (kStageSize - lock.width) / 2, kLockY);
   k.put(6, toRgba(icon(game / "art", Icon::Star, kStarSize)));
-  for (int g = 0; g < 5; ++g) {
-    RgbaImage picture = groupPicture(game, g, kGroupW, kGroupH);
-    outlineRect(picture, 0, 0, kGroupW, kGroupH, 2, kGold);
-    k.put(14 + 2 * g, picture);
-  }
+  for (int g = 0; g < 5; ++g) k.put(14 + 2 * g, landCard(game, g));
   // Frame 0: the group slot before a group is chosen.
   RgbaImage unknown = boxPicture(kGroupW, kGroupH, 0x6B3A17, kBrown);
   const RgbaImage mark = scaleUp(textPicture(game, u"?", 1), 2);
@@ -426,7 +441,7 @@ InterfaceKit menuArtKit(const std::filesystem::path& game, int sheet) {
   stageBoxes.push_back({5, kBoardBackX, kBoardBackY, kBackW, kBackH});
   k.frame({{boardSprite, -104, -90}}, typedBoxes(6, stageBoxes));
   // Frame 12: a stage button (boxes 0 to 2: its stars).
-  const int button = k.add(withSpot(iconPicture(game, Icon::Button, kStageSize), 4, 19, "stage"));
+  const int button = k.add(iconPicture(game, Icon::Button, kStageSize));
   std::vector<BoxAt> starBoxes;
   for (int j = 0; j < 3; ++j) starBoxes.push_back({j, kStarBoxes[j][0], kStarBoxes[j][1], kStarSize, kStarSize});
   k.frame({{button, 0, 0}}, typedBoxes(3, starBoxes));
@@ -437,7 +452,7 @@ InterfaceKit menuArtKit(const std::filesystem::path& game, int sheet) {
   const RgbaImage trophy = iconPicture(game, Icon::Trophy, 20);
   for (int i = 0; i < 3; ++i) drawOver(gallery, trophy, 72 + 30 * i, 9);
   clearRect(gallery, kGalleryBackX + 112, kGalleryBackY + 152, kBackW, kBackH);
-  const int gallerySprite = k.add(withSpot(gallery, 12, 24, "gallery"));
+  const int gallerySprite = k.add(gallery);
   std::vector<BoxAt> awardBoxes;
   for (int i = 0; i < 12; ++i) {
     awardBoxes.push_back({i, kAwardBoxX + kAwardColumn * (i % 4), kAwardBoxY + kAwardRow * (i / 4), kAwardSize, kAwardSize});
@@ -476,12 +491,12 @@ InterfaceKit boardArtKit(const std::filesystem::path& game, int sheet) {
   KitBuilder k(sheet);
   RgbaImage help = toRgba(farImage(game / "art", farImages().at(1)));
   clearRect(help, 120 + kBoardX, 160 + kBoardY, kBoardW, kBoardH);
-  const int helpSprite = k.add(withSpot(help, 4, 4, "board"));
+  const int helpSprite = k.add(help);
   RgbaImage awardPage = toRgba(farImage(game / "art", farImages().at(2)));
   clearRect(awardPage, 120 + kBoardX, 160 + kAwardBoardY, kBoardW, kAwardBoardH);
   fillRect(awardPage, 96, 40, 48, 48, kTan);
   outlineRect(awardPage, 96, 40, 48, 48, 2, kBrown);
-  const int awardSprite = k.add(withSpot(awardPage, 4, 4, "board"));
+  const int awardSprite = k.add(awardPage);
   k.frame({{helpSprite, -120, -160}}, typedBoxes(6, {{0, kBoardX, kBoardY, kBoardW, kBoardH}, {5, -20, -156, 40, 40}}));
   k.frame({{awardSprite, -120, -160}},
           typedBoxes(6, {{0, kBoardX, kAwardBoardY, kBoardW, kAwardBoardH}, {3, -20, -116, 40, 40}, {5, 60, -116, 40, 40}}));
@@ -500,7 +515,7 @@ InterfaceKit menuBackdropKit(const std::filesystem::path& game, int sheet) {
   KitBuilder k(sheet);
   RgbaImage backdrop = toRgba(farImage(game / "art", farImages().at(0)));
   drawOver(backdrop, toRgba(logo(game)), (240 - kLogoWidth) / 2, 8);
-  const int b = k.add(withSpot(backdrop, 4, 4, "backdrop"));
+  const int b = k.add(backdrop);
   k.frame({{b, -120, -160}}, typedBoxes(1, {{0, kMenuListX, kMenuListY, kMenuListW, kMenuListH}}));
   k.animation(-1, {{0, 1000}});
   return k.finish();
@@ -546,24 +561,31 @@ const InterfaceKit& interfaceKit(const std::filesystem::path& game, int spritesI
   throw content::ContentError("sprite set " + std::to_string(spritesId), "is no interface set");
 }
 
-uint32_t interfaceSpot(const std::string& element) {
-  static const std::map<std::string, uint32_t> colours = {
-      {"row", 0x28C870},     {"button", 0x70F018}, {"backdrop", 0xF83090}, {"stage", 0x0860F8},
-      {"counter", 0xE81878}, {"pause", 0x98F8E0},  {"results", 0x5808C8},  {"gallery", 0xB8E808},
-      {"board", 0x1838A0},
-  };
-  if (auto it = colours.find(element); it != colours.end()) return it->second | 0xFF000000;
-  return spot(element.c_str()).colour | 0xFF000000;
-}
-
 namespace {
 
-// The spot of sprite `sprite` of a kit: its position in the sprite's image.
-const SpriteSpot& kitSpot(const InterfaceKit& kit, int sprite, uint32_t colour) {
-  for (const SpriteSpot& s : kit.spots) {
-    if (s.sprite == sprite && s.colour == colour) return s;
+// A sample of the sprite `sprite` of `kit` drawn at (x, y) (where its
+// drawing position is, before the sprite's own offset): its pixels at
+// (sx, sy) of the sprite's picture.
+ScreenSample spriteSample(std::string name, const InterfaceKit& kit, int sprite, int x, int y, int sx, int sy) {
+  const content::SpriteRecord& r = kit.sprites.sprites.at(static_cast<size_t>(sprite));
+  require(sx >= 0 && sy >= 0 && sx + kSampleSize <= r.width && sy + kSampleSize <= r.height, name,
+          "lies outside its sprite");
+  ScreenSample out{std::move(name), x + r.x + sx, y + r.y + sy, {}};
+  for (int dy = 0; dy < kSampleSize; ++dy) {
+    for (int dx = 0; dx < kSampleSize; ++dx) {
+      const size_t at = static_cast<size_t>(r.sheetY + sy + dy) * kit.sheet.width + r.sheetX + sx + dx;
+      const uint32_t colour = kit.sheet.palette.at(kit.sheet.indices.at(at));
+      require(colour >> 24 == 0xFF, out.name, "is not opaque in its sprite");
+      out.colours.push_back(colour);
+    }
   }
-  throw content::ContentError("sprite " + std::to_string(sprite), "carries no such spot");
+  return out;
+}
+
+// A sample of part `part` of frame `frame` of `kit` drawn at (x, y).
+ScreenSample frameSample(std::string name, const InterfaceKit& kit, int frame, int part, int x, int y, int sx, int sy) {
+  const content::FramePart& p = kit.anims.value().frames.at(static_cast<size_t>(frame)).parts.at(static_cast<size_t>(part));
+  return spriteSample(std::move(name), kit, p.sprite, x + p.dx, y + p.dy, sx, sy);
 }
 
 // The first row's top-left corner of a list in bounds (x, y, w, h) with
@@ -576,50 +598,51 @@ std::pair<int, int> firstRow(int x, int y, int w, int h, int count, int w0, int 
 
 }  // namespace
 
-std::vector<ScreenSpot> screenSpots(const std::filesystem::path& game) {
-  std::vector<ScreenSpot> out;
+std::vector<ScreenSample> screenSamples(const std::filesystem::path& game) {
+  std::vector<ScreenSample> out;
   const int cx = 120, cy = 160;
-  // The logo scene: the logo centred.
-  {
-    const InterfaceKit& kit = interfaceKit(game, 0x401);
-    const SpriteSpot& s = kitSpot(kit, 0, interfaceSpot("logo"));
-    out.push_back({"logo.logo", (240 - kLogoWidth) / 2 + s.x, (320 - kLogoHeight) / 2 + s.y, s.colour});
-  }
-  // Pages 11, 2 and 6: the backdrop and the first row.
+  const InterfaceKit& deco = interfaceKit(game, 0xC05);
+  const InterfaceKit& panels = interfaceKit(game, 0xC09);
+  const InterfaceKit& art = interfaceKit(game, 0x1006);
+  const InterfaceKit& hud = interfaceKit(game, 0xC07);
+  // The logo scene: the logo centred; its title's first letter.
+  out.push_back(spriteSample("logo.logo", interfaceKit(game, 0x401), 0, (240 - kLogoWidth) / 2, (320 - kLogoHeight) / 2,
+                             kLogoSamplePlace.first, kLogoSamplePlace.second));
+  // Pages 11, 2 and 6: the backdrop's corner and the first row's left
+  // border (left of its centred text).
   const std::pair<int, int> lists[] = {{11, 5}, {2, 6}, {6, 3}};
   for (const auto& [page, rows] : lists) {
     const std::string p = "page" + std::to_string(page) + ".";
-    out.push_back({p + "backdrop", 4, 4, interfaceSpot("backdrop")});
+    out.push_back(frameSample(p + "backdrop", interfaceKit(game, 0x1009), 0, 0, cx, cy, 4, 4));
     const auto [rx, ry] = firstRow(cx + kMenuListX, cy + kMenuListY, kMenuListW, kMenuListH, rows, kRowW, kRowH);
-    out.push_back({p + "row0", rx + kRowSpotX, ry + kRowSpotY, interfaceSpot("row")});
+    out.push_back(frameSample(p + "row0", deco, 0, 0, rx, ry, 0, kRowH / 2 - 2));
   }
-  // Page 5: the big panel, the stage buttons, a locked stage's lock, an
+  // Page 5: the big panel's left border, each stage button's left side
+  // (clear of its digit, lock and stars), a locked stage's lock, an
   // unlocked stage's stars.
-  out.push_back({"page5.panel", cx - kPanelW / 2 + spot("panel").x, cy - kPanelH / 2 + spot("panel").y, interfaceSpot("panel")});
-  {
-    const InterfaceKit& art = interfaceKit(game, 0x1006);
-    const SpriteSpot& lock = kitSpot(art, 5, interfaceSpot("lock"));
-    const SpriteSpot& star = kitSpot(art, 6, interfaceSpot("star"));
-    const content::SpriteRecord& lockSprite = art.sprites.sprites.at(5);
-    for (int i = 0; i < 5; ++i) {
-      const int bx = cx + kStageBoxes[i][0], by = cy + kStageBoxes[i][1];
-      const std::string n = std::to_string(i);
-      out.push_back({"page5.stage" + n, bx + 4, by + 19, interfaceSpot("stage")});
-      out.push_back({"page5.lock" + n, bx + lockSprite.x + lock.x, by + lockSprite.y + lock.y, lock.colour});
-      for (int j = 0; j < 3; ++j) {
-        out.push_back({"page5.star" + n + "." + std::to_string(j), bx + kStarBoxes[j][0] + star.x,
-                       by + kStarBoxes[j][1] + star.y, star.colour});
-      }
+  out.push_back(frameSample("page5.panel", panels, 4, 0, cx, cy, 0, kPanelH / 2));
+  for (int i = 0; i < 5; ++i) {
+    const int bx = cx + kStageBoxes[i][0], by = cy + kStageBoxes[i][1];
+    const std::string n = std::to_string(i);
+    out.push_back(frameSample("page5.stage" + n, art, 12, 0, bx, by, kStageSamplePlace.first, kStageSamplePlace.second));
+    out.push_back(spriteSample("page5.lock" + n, art, 5, bx, by, 12, 12));
+    for (int j = 0; j < 3; ++j) {
+      out.push_back(spriteSample("page5.star" + n + "." + std::to_string(j), art, 6, bx + kStarBoxes[j][0],
+                                 by + kStarBoxes[j][1], kStarSize / 2 - 2, kStarSize / 2 - 2));
     }
   }
   // Pages 7 and 8 (help, about) and 21 (an award): the backdrop's corner.
-  for (const char* p : {"page7.board", "page8.board", "page21.board"}) out.push_back({p, 4, 4, interfaceSpot("board")});
-  out.push_back({"page22.gallery", cx - kPanelW / 2 + 12, cy - kPanelH / 2 + 24, interfaceSpot("gallery")});
-  // The play HUD: the counter's tab at (120, 0), the pause button at (240, 320).
-  out.push_back({"play.counter", cx - kCounterW / 2 + 4, 11, interfaceSpot("counter")});
-  out.push_back({"play.pause", 240 - kPauseSize - 3 + 5, 320 - kPauseSize - 3 + 12, interfaceSpot("pause")});
-  // The results panel's header.
-  out.push_back({"results.header", cx - 104 + 30, cy - 146 + 12, interfaceSpot("results")});
+  const InterfaceKit& boards = interfaceKit(game, 0x1008);
+  for (const char* p : {"page7.board", "page8.board"}) out.push_back(frameSample(p, boards, 0, 0, cx, cy, 4, 4));
+  out.push_back(frameSample("page21.board", boards, 1, 0, cx, cy, 4, 4));
+  // The gallery: its title band's lower-left corner.
+  out.push_back(frameSample("page22.gallery", art, 13, 0, cx, cy, 6, 28));
+  // The play HUD: the counter's tab at (120, 0), its left border; the pause
+  // button at (240, 320), across its left bar.
+  out.push_back(frameSample("play.counter", hud, 0, 0, cx, 0, 0, kCounterH / 2 - 2));
+  out.push_back(frameSample("play.pause", hud, 1, 0, 240, 320, 7, 11));
+  // The results panel's header: its left border.
+  out.push_back(frameSample("results.header", panels, 6, 1, cx, cy, 0, 11));
   return out;
 }
 

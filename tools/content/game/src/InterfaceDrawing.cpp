@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <numeric>
+#include <set>
 
 #include "Art.h"
 #include "BmpReader.h"
@@ -88,11 +88,6 @@ RgbaImage ringPicture(int w, int h, int thickness, uint32_t colour) {
   return image;
 }
 
-void paintSpotPixels(RgbaImage& image, int x, int y, uint32_t colour) {
-  require(x >= 0 && y >= 0 && x + 2 <= image.width && y + 2 <= image.height, "spot", "lies outside the picture");
-  fillRect(image, x, y, 2, 2, colour);
-}
-
 RgbaImage scaleUp(const RgbaImage& image, int factor) {
   RgbaImage out = blankPicture(image.width * factor, image.height * factor);
   for (int y = 0; y < out.height; ++y)
@@ -152,18 +147,6 @@ RgbaImage pk2Picture(const std::filesystem::path& game, const char* file) {
     if ((p | kOpaque) == kPk2Ground) p = 0;
   }
   return picture;
-}
-
-const std::set<uint32_t>& spotColours() {
-  static const std::set<uint32_t> colours = [] {
-    std::set<uint32_t> all;
-    for (const Spot& s : spots()) all.insert(s.colour | kOpaque);
-    for (const char* e : {"row", "button", "backdrop", "stage", "counter", "pause", "results", "gallery", "board"}) {
-      all.insert(interfaceSpot(e));
-    }
-    return all;
-  }();
-  return colours;
 }
 
 std::vector<content::FrameBox> typedBoxes(int count, const std::vector<BoxAt>& boxes) {
@@ -231,42 +214,14 @@ InterfaceKit KitBuilder::finish() {
     rowHeight = std::max(rowHeight, p.height);
   }
   RgbaImage sheet = blankPicture(sheetWidth, y + rowHeight);
-  struct PlacedSpot {
-    int x, y;
-    uint32_t colour;
-  };
-  std::vector<PlacedSpot> placed;
   InterfaceKit kit;
-  const auto& colours = spotColours();
   for (size_t i = 0; i < entries_.size(); ++i) {
     const RgbaImage& p = entries_[i].picture;
     for (int r = 0; r < p.height; ++r)
       std::copy_n(p.pixels.begin() + static_cast<size_t>(r) * p.width, p.width,
                   sheet.pixels.begin() + static_cast<size_t>(at[i].second + r) * sheet.width + at[i].first);
-    // Spots: the top-left pixel of each 2 x 2 square of a spot colour.
-    auto pixel = [&](int c, int r) {
-      return c < 0 || r < 0 || c >= p.width || r >= p.height ? 0u : p.pixels[static_cast<size_t>(r) * p.width + c];
-    };
-    for (int r = 0; r < p.height; ++r) {
-      for (int c = 0; c < p.width; ++c) {
-        const uint32_t v = pixel(c, r);
-        if (!colours.count(v) || pixel(c - 1, r) == v || pixel(c, r - 1) == v) continue;
-        kit.spots.push_back({static_cast<int>(i), c, r, v});
-        placed.push_back({at[i].first + c, at[i].second + r, v});
-      }
-    }
   }
-  kit.sheet = palettise(sheet, 240);
-  std::map<uint32_t, uint8_t> entries;
-  for (const PlacedSpot& s : placed) {
-    if (!entries.count(s.colour)) {
-      require(kit.sheet.palette.size() < 256, "sheet", "has no room for its spots' colours");
-      kit.sheet.palette.push_back(s.colour);
-      entries[s.colour] = static_cast<uint8_t>(kit.sheet.palette.size() - 1);
-    }
-    for (int r = 0; r < 2; ++r)
-      for (int c = 0; c < 2; ++c) kit.sheet.indices[static_cast<size_t>(s.y + r) * kit.sheet.width + s.x + c] = entries[s.colour];
-  }
+  kit.sheet = palettise(sheet, 255);
   kit.sprites.sheet = static_cast<uint16_t>(sheetIndex_);
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];

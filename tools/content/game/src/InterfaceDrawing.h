@@ -2,14 +2,10 @@
 
 // Drawing steps of the interface art and the builder that turns pictures,
 // frames and animations into an interface set (InterfaceArt.h): the
-// pictures are packed into one sheet, which is palettised once at the end;
-// the flat-coloured spots found in the pictures are then painted again
-// with palette entries of their own, so that no colour reduction touches
-// them.
+// pictures are packed into one sheet, which is palettised once at the end.
 
 #include <cstdint>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,8 +29,6 @@ void clearRect(content::RgbaImage& image, int x, int y, int w, int h);
 content::RgbaImage boxPicture(int w, int h, uint32_t fill, uint32_t border);
 // A ring of w x h, `thickness` wide, corners cut: a highlight.
 content::RgbaImage ringPicture(int w, int h, int thickness, uint32_t colour);
-// A 2 x 2 spot of `colour` at (x, y).
-void paintSpotPixels(content::RgbaImage& image, int x, int y, uint32_t colour);
 // The picture scaled by a whole factor, nearest neighbour (pixel art).
 content::RgbaImage scaleUp(const content::RgbaImage& image, int factor);
 // The picture with every opaque pixel a shade of grey.
@@ -49,17 +43,13 @@ content::RgbaImage textPicture(const std::filesystem::path& game, const std::u16
 // ground transparent.
 content::RgbaImage pk2Picture(const std::filesystem::path& game, const char* file);
 
-// Every spot colour of the interface elements and of Art.h's spots().
-const std::set<uint32_t>& spotColours();
-
 // Builds one interface set. Sprites are placed by index (`put`) or at the
 // first free index (`add`); frames and animations are appended in order.
 class KitBuilder {
  public:
   explicit KitBuilder(int sheetIndex) : sheetIndex_(sheetIndex) {}
 
-  // A sprite of `picture` drawn at (x, y) from its drawing position. The
-  // spots in the picture (spotColours()) are kept.
+  // A sprite of `picture` drawn at (x, y) from its drawing position.
   int add(const content::RgbaImage& picture, int x = 0, int y = 0);
   void put(int index, const content::RgbaImage& picture, int x = 0, int y = 0);
 
