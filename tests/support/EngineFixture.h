@@ -57,7 +57,12 @@ struct TestClock {
     out.swap(sleeps);
     return out;
   }
+  // Back to the start: time 1000000, no owner, no sleeps logged; then the
+  // canvas's time source.
   static void install() {
+    now = 1000000;
+    owner = std::thread::id();
+    takeSleeps();
     static const tq::TqCanvas::TimeSource source{read, sleep};
     tq::TqCanvas::setTimeSource(&source);
   }
@@ -131,6 +136,11 @@ class EngineFixture : public DisplayFixture {
   void SetUp() override {
     DisplayFixture::SetUp();
     TestClock::install();
+  }
+  // The next test in this process starts on the real clock again.
+  void TearDown() override {
+    tq::TqCanvas::setTimeSource(nullptr);
+    DisplayFixture::TearDown();
   }
   // A new canvas with a MIDlet of its own; its canvas thread waits for the
   // first show.
