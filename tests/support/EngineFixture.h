@@ -17,6 +17,7 @@
 
 #include "DisplayFixture.h"
 #include "JavaTask.h"
+#include "PlainCanvas.h"
 #include "VMClassKit.h"
 #include "java_lang_InterruptedException.h"
 #include "java_lang_Thread.h"
@@ -136,9 +137,13 @@ class EngineFixture : public DisplayFixture {
   void SetUp() override {
     DisplayFixture::SetUp();
     TestClock::install();
+    raise(HAL_EVENT_RESUME, {});  // in the foreground, though an earlier test in this process paused
   }
-  // The next test in this process starts on the real clock again.
+  // The canvas thread ends (its loop and the next test's would share the
+  // canvas statics), and the next test in this process starts on the real
+  // clock again.
   void TearDown() override {
+    test_support::stopCanvasThread();
     tq::TqCanvas::setTimeSource(nullptr);
     DisplayFixture::TearDown();
   }
