@@ -43,6 +43,17 @@ void PointerInputKeyManager::init() {
   canvasChanged();
 }
 
+void PointerInputKeyManager::reset() {
+  _VM_clinitCheck();
+  regions = nullptr;
+  keyStates = nullptr;
+  keySlots = nullptr;
+  keyStateCount = 0;
+  originX = 0;
+  originY = 0;
+  pointerCount = 1;
+}
+
 void PointerInputKeyManager::canvasChanged() {
   _VM_clinitCheck();
   VMPtr<TqCanvas> canvas = TqCanvas::instance;

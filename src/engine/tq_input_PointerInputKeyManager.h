@@ -32,6 +32,9 @@ class PointerInputKeyManager : public virtual java::lang::Object {
   // Once per run of the canvas loop: the key-state table, then the origin.
   static void init();
   static void canvasChanged();
+  // Back to the state before the first init: no regions, no key-state
+  // table, origin (0, 0), one pointer. For tests that share one process.
+  static void reset();
   // Key codes 1..63 map to themselves, -1..-64 to 64..127; every other
   // code to -1.
   static int32_t keyIndex(int32_t code);

@@ -89,5 +89,28 @@ TEST_F(Pacing, TheDefaultSleepIgnoresAnInterrupt) {
   EXPECT_TRUE(slept.load());
 }
 
+// On the real clock a shown canvas runs its frames at about the frame
+// period: over half a second at 20 ms it ticks about 25 times (the debt is
+// paid back an eighth at a time, so a few more), never half as many again
+// (a loop that spins or skips its sleeps ticks thousands of times), and a
+// loaded machine only makes it fewer.
+TEST_F(Pacing, TheCanvasKeepsTheFramePeriodOnTheRealClock) {
+  tq::TqCanvas::setTimeSource(nullptr);
+  VMPtr<ProbeCanvas> canvas = makeCanvas();
+  VMPtr<java::lang::Thread> thread = tq::TqCanvas::canvasThread;
+  const int32_t period = 20;
+  canvas->setFrameTime(period);
+  display->setCurrent(canvas);
+  ASSERT_TRUE(waitFor([&] { return canvas->ticks > 2; }));
+  const int32_t ticksBefore = canvas->ticks;
+  const int64_t start = java::lang::System::currentTimeMillis();
+  java::lang::Thread::sleep(500);
+  const int32_t ticks = canvas->ticks - ticksBefore;
+  const int64_t elapsed = java::lang::System::currentTimeMillis() - start;
+  finish(canvas, thread);
+  EXPECT_GT(ticks, 0);
+  EXPECT_LE(ticks, elapsed * 3 / (2 * period) + 5) << "over " << elapsed << " ms";
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -40,6 +40,11 @@ class EventQueue : public EngineFixture {
     Queue::init();
     Queue::setArea(0, 0, 100, 100);
     Queue::canvasChanged();
+    // A fresh empty queue, taking input, whatever an earlier test in this
+    // process left.
+    Queue::setEnabled(0);
+    Queue::setPaused(0);
+    Queue::setIgnoreInput(0);
     Queue::setEnabled(1);
   }
   static void add(const std::vector<Ev>& events) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,13 +176,39 @@ TEST(CeFontTest, UnderlineRunsUnderTheWholeText) {
   EXPECT_NE(a.pixels, b.pixels);
 }
 
+// Each target lies inside a larger buffer, its rows a stride apart that
+// is wider than the target: every pixel outside the target keeps its
+// colour, whichever way up the target is.
 TEST(CeFontTest, DrawingNeverLeavesATargetOfAnySize) {
   auto f = font(u"Tahoma Bold", 40, true, true);
   const std::u16string text = u"Wide text\nand more";
+  const int32_t margin = 3;
+  const uint16_t outside = 0x1234, inside = 0x4321;
   for (int32_t size : {1, 2, 5, 17}) {
-    Canvas canvas(size, size, 0x1234);
-    f->draw(canvas.target(), text.data(), static_cast<int32_t>(text.size()), 0x123456);
-    f->draw(canvas.target(true), text.data(), static_cast<int32_t>(text.size()), 0x123456);
+    for (bool bottomUp : {false, true}) {
+      SCOPED_TRACE(testing::Message() << size << (bottomUp ? " bottom-up" : " top-down"));
+      const int32_t stride = size + 2 * margin;
+      Canvas buffer(stride, stride, outside);
+      for (int32_t y = 0; y < size; ++y) {
+        std::fill_n(&buffer.pixels[size_t(y + margin) * stride + margin], size, inside);
+      }
+      const CeFont::Target target{&buffer.pixels[size_t(margin) * stride + margin], size, size, stride, bottomUp};
+      f->draw(target, text.data(), static_cast<int32_t>(text.size()), 0x00FF00);
+      int32_t drawn = 0;
+      for (int32_t y = 0; y < stride; ++y) {
+        for (int32_t x = 0; x < stride; ++x) {
+          const bool in = x >= margin && x < margin + size && y >= margin && y < margin + size;
+          if (!in) {
+            EXPECT_EQ(buffer.at(x, y), outside) << x << "," << y;
+          } else {
+            drawn += buffer.at(x, y) != inside;
+          }
+        }
+      }
+      if (size >= 17) {
+        EXPECT_GT(drawn, 0);
+      }
+    }
   }
   f->draw({nullptr, 10, 10, 10, false}, text.data(), 3, 0);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "PlayWorld.h"
@@ -179,61 +181,53 @@ TEST(Barrier, ViewAndNothingOutOfIt) {
   }
 }
 
-// A kind 2 barrier begins when the view's left edge passes it and then
-// throws one child per 2000 ms of frame time into the first free slot,
-// five at most; each child is kind 6 playing animation 2 of the same sets.
-TEST(Barrier, ThrowerEvery2000MsFiveInAll) {
-  PlayWorld world;
-  Barrier thrower = still(world, play::barrierSet(6), 2);
-  thrower->setLayerPosition(0, 300, PlayWorld::kPlatformTop);
-  thrower->tick();
-  EXPECT_FALSE(thrower->children);
-  world.camera(0, 301, 0);
-  thrower->tick();
-  ASSERT_TRUE(thrower->children);
-  EXPECT_EQ(thrower->getLayerValue(0), B::kThrowing);
-  std::vector<int32_t> throwFrames;
-  for (int32_t frame = 1; frame <= 600; ++frame) {
-    const int32_t before = childCount(thrower);
+// The throwers' timetables. A kind 2 barrier begins when the view's left
+// edge passes it and then throws one child per 2000 ms of frame time into
+// the first free slot, five at most; each child is kind 6 playing
+// animation 2 of the same sets. A kind 5 barrier begins when its x comes
+// within the view's width; its first throw comes the next frame, then one
+// per 1000 ms; each child is a random one of kind 1 (animation 3) and kind
+// 3 (animation 4), from the sets at id + 1.
+TEST(Barrier, ThrowersThrowOnTheirTimetables) {
+  const struct {
+    const char* what;
+    int32_t animSet, kind, startViewX, startState, frames;
+    std::vector<int32_t> throwFrames;  // 51 frames of 40 ms are the first time past 2000 ms
+    std::vector<int32_t> childKinds;
+    int32_t childGob, childAnimSet;
+  } cases[] = {
+      {"kind 2", play::barrierSet(6), 2, 301, B::kThrowing, 600, {51, 102, 153, 204, 255}, {6}, play::kSprites,
+       play::barrierSet(6)},
+      {"kind 5", play::barrierSet(2), 5, 100, B::kStanding, 300, {1, 27, 53, 79, 105}, {1, 3}, play::kChildSprites,
+       play::barrierSet(3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayWorld world;
+    Barrier thrower = still(world, c.animSet, c.kind);
+    thrower->setLayerPosition(0, 300, PlayWorld::kPlatformTop);
     thrower->tick();
-    if (childCount(thrower) != before) throwFrames.push_back(frame);
-  }
-  // 51 frames of 40 ms are the first time past 2000 ms.
-  EXPECT_EQ(throwFrames, (std::vector<int32_t>{51, 102, 153, 204, 255}));
-  for (int32_t i = 0; i < InGameBarrier::kChildren; ++i) {
-    Barrier child = thrower->children->get(i);
-    EXPECT_EQ(child->getKind(), 6);
-    EXPECT_EQ(gobIdOf(child), play::kSprites);
-    EXPECT_EQ(animSetIdOf(child), play::barrierSet(6));
-  }
-}
-
-// A kind 5 barrier begins when its x comes within the view's width; its
-// first throw comes the next frame, then one per 1000 ms; each child is a
-// random one of kind 1 (animation 3) and kind 3 (animation 4), from the
-// sets at id + 1.
-TEST(Barrier, QuickThrowerNextFrameThenEvery1000Ms) {
-  PlayWorld world;
-  Barrier thrower = still(world, play::barrierSet(2), 5);
-  thrower->setLayerPosition(0, 300, PlayWorld::kPlatformTop);
-  world.camera(0, 100, 0);
-  thrower->tick();
-  EXPECT_TRUE(thrower->started);
-  EXPECT_EQ(childCount(thrower), 0);
-  EXPECT_EQ(thrower->getLayerValue(0), B::kStanding);
-  std::vector<int32_t> throwFrames;
-  for (int32_t frame = 1; frame <= 300; ++frame) {
-    const int32_t before = childCount(thrower);
+    EXPECT_FALSE(thrower->children);
+    world.camera(0, c.startViewX, 0);
     thrower->tick();
-    if (childCount(thrower) != before) throwFrames.push_back(frame);
-  }
-  EXPECT_EQ(throwFrames, (std::vector<int32_t>{1, 27, 53, 79, 105}));
-  for (int32_t i = 0; i < InGameBarrier::kChildren; ++i) {
-    Barrier child = thrower->children->get(i);
-    const int32_t kind = child->getKind();
-    EXPECT_TRUE(kind == 1 || kind == 3) << kind;
-    EXPECT_EQ(gobIdOf(child), play::kChildSprites);
-    EXPECT_EQ(animSetIdOf(child), play::barrierSet(3));
+    ASSERT_TRUE(thrower->children);
+    EXPECT_EQ(childCount(thrower), 0);
+    EXPECT_EQ(thrower->getLayerValue(0), c.startState);
+    std::vector<int32_t> throwFrames;
+    for (int32_t frame = 1; frame <= c.frames; ++frame) {
+      const int32_t before = childCount(thrower);
+      thrower->tick();
+      if (childCount(thrower) != before) throwFrames.push_back(frame);
+    }
+    EXPECT_EQ(throwFrames, c.throwFrames);
+    for (int32_t i = 0; i < InGameBarrier::kChildren; ++i) {
+      Barrier child = thrower->children->get(i);
+      ASSERT_TRUE(child);
+      EXPECT_NE(std::find(c.childKinds.begin(), c.childKinds.end(), child->getKind()), c.childKinds.end())
+          << child->getKind();
+      EXPECT_EQ(gobIdOf(child), c.childGob);
+      EXPECT_EQ(animSetIdOf(child), c.childAnimSet);
+    }
   }
 }
 

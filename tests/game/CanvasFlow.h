@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "../engine/EngineFixture.h"
+#include "EngineFixture.h"
 #include "JavaTask.h"
 #include "PackFixtures.h"
 #include "main_Main.h"

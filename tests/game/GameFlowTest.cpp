@@ -8,7 +8,6 @@
 
 #include <array>
 
-#include "../engine/EngineFixture.cpp"  // the engine fixture's classes, registered here
 #include "CanvasFlow.h"
 #include "GamePacks.h"
 #include "HALProperties.h"

@@ -18,24 +18,21 @@ std::string properties() {
          "\nMIDlet-1: Graphics, /icon.png, graphicstest.GraphicsMIDlet\n";
 }
 
+// The frame flushed on the main thread and the one flushed from a Java
+// thread: headless they equal the buffer ("ok"), in the window they are
+// shown ("shown").
 TEST(GraphicsApp, FramesFlushedOnTheMainThreadAndFromAJavaThreadAreShownExactly) {
-  AppProcess app(kGraphicsApp, properties());
-  app.start();
-  EXPECT_EQ(app.readLine(), "main-frame ok");
-  EXPECT_EQ(app.readLine(), "thread-frame ok");
-  app.send("close");
-  EXPECT_EQ(app.readLine(), "destroyApp");
-  EXPECT_EQ(app.wait(), 0);
-}
-
-TEST(GraphicsApp, TheSdlWindowShowsTheFrames) {
-  AppProcess app(kGraphicsApp, properties());
-  app.start(nullptr, true);
-  EXPECT_EQ(app.readLine(), "main-frame shown");
-  EXPECT_EQ(app.readLine(), "thread-frame shown");
-  app.send("close");
-  EXPECT_EQ(app.readLine(), "destroyApp");
-  EXPECT_EQ(app.wait(), 0);
+  for (const bool sdl : {false, true}) {
+    SCOPED_TRACE(sdl ? "SDL2 window" : "headless");
+    const std::string outcome = sdl ? " shown" : " ok";
+    AppProcess app(kGraphicsApp, properties());
+    app.start(nullptr, sdl);
+    EXPECT_EQ(app.readLine(), "main-frame" + outcome);
+    EXPECT_EQ(app.readLine(), "thread-frame" + outcome);
+    app.send("close");
+    EXPECT_EQ(app.readLine(), "destroyApp");
+    EXPECT_EQ(app.wait(), 0);
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/EngineFixture.h"
+#include "EngineFixture.h"
 #include "GridCanvas.h"
 #include "GridFixtures.h"
 #include "VMHeap.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/EngineFixture.h"
+#include "EngineFixture.h"
 
 namespace gridtest {
 

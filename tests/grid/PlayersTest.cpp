@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/EngineFixture.h"
+#include "EngineFixture.h"
 #include "java_lang_ArrayIndexOutOfBoundsException.h"
 #include "tq_AnimPlayer.h"
 #include "tq_CellLayer.h"

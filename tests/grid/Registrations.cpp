@@ -1,5 +1,4 @@
-// The engine tests' fixture classes and this program's own.
-#include "../engine/EngineFixture.cpp"
+// This program's own test classes.
 
 #include "GridCanvas.h"
 #include "GridFixtures.h"

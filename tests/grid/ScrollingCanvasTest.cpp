@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/EngineFixture.h"
+#include "EngineFixture.h"
 #include "GridCanvas.h"
 #include "GridFixtures.h"
 #include "HALProperties.h"

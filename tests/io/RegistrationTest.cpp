@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "RegistrationCheck.h"
 #include "VMClassRegistry.h"
-#include "VMJava.h"
 #include "VMTestEnv.h"
 #include "java_io_ByteArrayOutputStream.h"
 #include "java_lang_Class.h"
@@ -21,56 +21,37 @@ using java::lang::Object;
 
 namespace {
 
+using namespace registration_test;
+
 TEST(Registration, EveryClassUnderItsNameAndSuperclass) {
   VMTestEnv::start();
-  enum Kind { kPlain, kInstantiable, kAbstract, kInterface };
-  struct Entry {
-    const char* name;
-    const char* super;
-    Kind kind;
-    const char* implements;
+  const std::string kFolder = "target/winmo/pb_src/j2me/";
+  const ClassEntry table[] = {
+      {"java.util.Enumeration", "java.lang.Object", kInterface},
+      {"java.util.Vector", "java.lang.Object", kInstantiable},
+      {"java.util.VectorEnumerator", "java.lang.Object", kPlain, nullptr, "java.util.Enumeration"},
+      {"java.util.Hashtable", "java.lang.Object", kInstantiable},
+      {"java.util.HashtableEntry", "java.lang.Object", kInstantiable},
+      {"java.util.HashtableEnumerator", "java.lang.Object", kPlain, nullptr, "java.util.Enumeration"},
+      {"java.util.Random", "java.lang.Object", kInstantiable},
+      {"java.io.InputStream", "java.lang.Object", kAbstract},
+      {"java.io.OutputStream", "java.lang.Object", kAbstract},
+      {"java.io.ByteArrayInputStream", "java.io.InputStream", kPlain},
+      {"java.io.ByteArrayOutputStream", "java.io.OutputStream", kInstantiable},
+      {"java.io.DataInput", "java.lang.Object", kInterface},
+      {"java.io.DataOutput", "java.lang.Object", kInterface},
+      {"java.io.DataInputStream", "java.io.InputStream", kPlain, nullptr, "java.io.DataInput"},
+      {"java.io.DataOutputStream", "java.io.OutputStream", kPlain, nullptr, "java.io.DataOutput"},
+      {"java.io.Writer", "java.lang.Object", kAbstract},
+      {"java.io.OutputStreamWriter", "java.io.Writer", kPlain},
+      {"java.io.PrintStream", "java.io.OutputStream", kPlain},
+      {"com.ravelstone.brume.cldc.io.ConsoleOutputStream", "java.io.OutputStream", kInstantiable},
+      {"com.ravelstone.brume.cldc.io.ResourceInputStream", "java.io.InputStream", kPlain},
   };
-  const Entry table[] = {
-      {"java.util.Enumeration", "java.lang.Object", kInterface, nullptr},
-      {"java.util.Vector", "java.lang.Object", kInstantiable, nullptr},
-      {"java.util.VectorEnumerator", "java.lang.Object", kPlain, "java.util.Enumeration"},
-      {"java.util.Hashtable", "java.lang.Object", kInstantiable, nullptr},
-      {"java.util.HashtableEntry", "java.lang.Object", kInstantiable, nullptr},
-      {"java.util.HashtableEnumerator", "java.lang.Object", kPlain, "java.util.Enumeration"},
-      {"java.util.Random", "java.lang.Object", kInstantiable, nullptr},
-      {"java.io.InputStream", "java.lang.Object", kAbstract, nullptr},
-      {"java.io.OutputStream", "java.lang.Object", kAbstract, nullptr},
-      {"java.io.ByteArrayInputStream", "java.io.InputStream", kPlain, nullptr},
-      {"java.io.ByteArrayOutputStream", "java.io.OutputStream", kInstantiable, nullptr},
-      {"java.io.DataInput", "java.lang.Object", kInterface, nullptr},
-      {"java.io.DataOutput", "java.lang.Object", kInterface, nullptr},
-      {"java.io.DataInputStream", "java.io.InputStream", kPlain, "java.io.DataInput"},
-      {"java.io.DataOutputStream", "java.io.OutputStream", kPlain, "java.io.DataOutput"},
-      {"java.io.Writer", "java.lang.Object", kAbstract, nullptr},
-      {"java.io.OutputStreamWriter", "java.io.Writer", kPlain, nullptr},
-      {"java.io.PrintStream", "java.io.OutputStream", kPlain, nullptr},
-      {"com.ravelstone.brume.cldc.io.ConsoleOutputStream", "java.io.OutputStream", kInstantiable, nullptr},
-      {"com.ravelstone.brume.cldc.io.ResourceInputStream", "java.io.InputStream", kPlain, nullptr},
-  };
-  for (const Entry& e : table) {
-    SCOPED_TRACE(e.name);
-    Class* c = _VM_findClass(e.name);
-    ASSERT_NE(c, nullptr);
-    EXPECT_STREQ(c->_VM_superName.c_str(), e.super);
-    ASSERT_NE(_VM_getSuperclass(c), nullptr);
-    EXPECT_EQ(c->_VM_isInterface, e.kind == kInterface);
-    EXPECT_EQ(c->_VM_isAbstract, e.kind == kAbstract);
-    EXPECT_EQ(c->_VM_instantiator != nullptr, e.kind == kInstantiable);
-    std::string file = e.name;
-    for (char& ch : file) ch = ch == '.' ? '_' : ch;
-    EXPECT_EQ(std::string(c->_VM_sourceFile.c_str()), "target/winmo/pb_src/j2me/" + file);
-    if (e.implements != nullptr) {
-      EXPECT_TRUE(_VM_implementsInterface(c, _VM_findClass(e.implements)));
-    }
-    if (e.kind == kInstantiable) {
-      VMPtr<Object> o = c->newInstance();
-      EXPECT_EQ(o->_VM_getClass(), c);
-    }
+  for (const ClassEntry& e : table) {
+    expectRegistered(e, kFolder);
+    // These are compiled from the source folder: the path is exact.
+    EXPECT_EQ(std::string(_VM_findClass(e.name)->_VM_sourceFile.c_str()), sourcePath(e, kFolder)) << e.name;
   }
 }
 

@@ -253,6 +253,7 @@ TEST(ResourceInputStream, AFileThatShrankEndsEarly) {
 
 TEST(ResourceInputStream, TheCollectorClosesAForgottenStream) {
   start();
+  _VM_collect();  // streams forgotten by earlier tests in this process are closed first
   const int before = openFileCount();
   { openResource(u"ten.bin"); }
   EXPECT_EQ(openFileCount(), before + 1);

@@ -41,6 +41,7 @@ TEST(SystemOut, PrintStackTraceWritesTwoLinesToSystemErr) {
   recorder->_VM_init();
   VMPtr<java::io::PrintStream> err = java::io::PrintStream::_VM_new();
   err->_VM_init(recorder);
+  VMPtr<java::io::PrintStream> console = System::err;
   System::err = err;
 
   VMPtr<java::lang::IllegalArgumentException> withMessage = java::lang::IllegalArgumentException::_VM_new();
@@ -54,6 +55,7 @@ TEST(SystemOut, PrintStackTraceWritesTwoLinesToSystemErr) {
             "    at <unknown>\n"
             "Exception java.lang.NullPointerException\n"
             "    at <unknown>\n");
+  System::err = console;  // the next test in this process writes to the console again
 }
 
 }  // namespace

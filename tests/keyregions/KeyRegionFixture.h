@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/EngineFixture.h"
+#include "EngineFixture.h"
 #include "tq_input_PointerInputKeyManager.h"
 #include "tq_input_PointerInputKeyRegion.h"
 
@@ -51,6 +51,7 @@ class KeyRegionFixture : public enginetest::EngineFixture {
     VMPtr<RecordingCanvas> made = RecordingCanvas::_VM_new();
     made->_VM_init(owner);
     canvas = made.get();  // the canvas class keeps its instance
+    Manager::reset();  // no regions or keys of an earlier test in this process
     Manager::init();
     Manager::originX = 0;
     Manager::originY = 0;

@@ -210,18 +210,26 @@ TEST_F(CanvasTest, FlushesFromAThreadOtherThanTheMainThreadPresentOnceAtItsNextP
   EXPECT_EQ(c->getKeyStates(), 0);
 }
 
+// Once the canvas and its screen buffer are gone, the Graphics draws into
+// a stand-in surface inside an empty clip: no pixel of it changes.
 TEST_F(CanvasTest, AGraphicsThatOutlivesItsCanvasDrawsNothing) {
   VMPtr<Graphics> g;
+  const RasterSurface* buffer = nullptr;
   {
     VMPtr<Logging> c = canvas(false);
     g = c->getGraphics();
+    buffer = g->context->target;
   }
   _VM_collect();  // the canvas and its screen buffer go; the Graphics stays
+  RasterSurface* target = g->context->target;
+  ASSERT_NE(target, buffer);  // the freed buffer is not read below
+  EXPECT_TRUE(g->context->clip.isEmpty());
+  const std::vector<uint16_t> before(target->pixels, target->pixels + size_t(target->stride) * target->height);
   g->setColor(0xFFFFFF);
   g->fillRect(0, 0, 240, 320);
   g->drawLine(0, 0, 100, 100);
   g->drawString(java_test::jstr(u"gone"), 0, 0, Graphics::TOP | Graphics::LEFT);
-  SUCCEED();  // under AddressSanitizer a write to the freed buffer fails here
+  EXPECT_EQ(std::vector<uint16_t>(target->pixels, target->pixels + size_t(target->stride) * target->height), before);
 }
 
 }  // namespace

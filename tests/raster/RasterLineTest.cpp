@@ -44,32 +44,28 @@ const LineCase kLines[] = {
     {-9, -5, 22, 19}, {20, -4, -6, 13}, {1, 1, 1, 1}, {0, 2, 13, 5}, {4, 4, 5, 6},   {9, 2, 2, 3},
 };
 
+// Solid and dotted lines in every direction match the model, whole and
+// inside a clip (where they keep their pixels and their dot phases); a
+// translucent colour does not blend a line.
 TEST(RasterLineTest, SolidAndDottedLinesMatchTheModel) {
-  for (bool dotted : {false, true}) {
-    for (const LineCase& l : kLines) {
-      SCOPED_TRACE(::testing::Message() << l.x1 << "," << l.y1 << " - " << l.x2 << "," << l.y2
-                                        << (dotted ? " dotted" : ""));
-      RasterCanvas canvas(16, 16, kBackground);
-      canvas.g->setColour(0x80FFFFFF);  // lines never blend
-      canvas.g->setStrokeStyle(dotted ? 1 : 0);
-      canvas.g->drawLine(l.x1, l.y1, l.x2, l.y2);
-      modelLine(canvas, l.x1, l.y1, l.x2, l.y2, dotted);
-      EXPECT_MATCHES_MODEL(canvas) << canvas.picture(kInk);
-    }
-  }
-}
-
-TEST(RasterLineTest, ClippedLinesKeepTheirPixelsAndPhases) {
-  for (bool dotted : {false, true}) {
-    for (const LineCase& l : kLines) {
-      SCOPED_TRACE(::testing::Message() << l.x1 << "," << l.y1 << " - " << l.x2 << "," << l.y2);
-      RasterCanvas canvas(16, 16, kBackground);
-      canvas.clip(3, 2, 9, 11);
-      canvas.g->setStrokeStyle(dotted ? 1 : 0);
-      canvas.g->setColour(0xFFFFFFFF);
-      canvas.g->drawLine(l.x1, l.y1, l.x2, l.y2);
-      modelLine(canvas, l.x1, l.y1, l.x2, l.y2, dotted);
-      EXPECT_MATCHES_MODEL(canvas) << canvas.picture(kInk);
+  const struct {
+    const char* what;
+    bool clipped;
+    uint32_t colour;
+  } setups[] = {{"translucent", false, 0x80FFFFFF}, {"clipped", true, 0xFFFFFFFF}};
+  for (const auto& setup : setups) {
+    for (bool dotted : {false, true}) {
+      for (const LineCase& l : kLines) {
+        SCOPED_TRACE(::testing::Message() << setup.what << " " << l.x1 << "," << l.y1 << " - " << l.x2 << ","
+                                          << l.y2 << (dotted ? " dotted" : ""));
+        RasterCanvas canvas(16, 16, kBackground);
+        if (setup.clipped) canvas.clip(3, 2, 9, 11);
+        canvas.g->setColour(setup.colour);
+        canvas.g->setStrokeStyle(dotted ? 1 : 0);
+        canvas.g->drawLine(l.x1, l.y1, l.x2, l.y2);
+        modelLine(canvas, l.x1, l.y1, l.x2, l.y2, dotted);
+        EXPECT_MATCHES_MODEL(canvas) << canvas.picture(kInk);
+      }
     }
   }
 }

@@ -9,38 +9,44 @@ namespace {
 constexpr uint16_t kBackground = 0x0000;
 constexpr uint16_t kInk = 0xFFFF;
 
-TEST(RasterRoundRectTest, OutlineJoinsSidesAndQuarterArcs) {
-  RasterCanvas canvas(19, 12, kBackground);
-  canvas.g->setColour(0xFFFFFFFF);
-  canvas.g->drawRoundRect(1, 1, 16, 10, 8, 6);
-  EXPECT_EQ(canvas.picture(kInk),
-            "...................\n"
-            "...#############...\n"
-            "..#.............#..\n"
-            ".#...............#.\n"
-            ".#...............#.\n"
-            ".#...............#.\n"
-            ".#...............#.\n"
-            ".#...............#.\n"
-            ".#...............#.\n"
-            ".#...............#.\n"
-            "..#.............#..\n"
-            "...#############...\n");
-}
-
-TEST(RasterRoundRectTest, SmallCornersAreDiagonals) {
-  RasterCanvas canvas(9, 8, kBackground);
-  canvas.g->setColour(0xFFFFFFFF);
-  canvas.g->drawRoundRect(0, 0, 7, 6, 3, 2);
-  EXPECT_EQ(canvas.picture(kInk),
-            ".######..\n"
-            "#......#.\n"
-            "#......#.\n"
-            "#......#.\n"
-            "#......#.\n"
-            "#......#.\n"
-            ".######..\n"
-            ".........\n");
+// Outlines: straight sides joined by quarter arcs; corners of 3 x 2 and
+// less are single diagonal steps.
+TEST(RasterRoundRectTest, OutlinesJoinSidesAndCorners) {
+  const struct {
+    const char* what;
+    int32_t canvasW, canvasH, x, y, w, h, arcW, arcH;
+    const char* picture;
+  } cases[] = {
+      {"quarter arcs", 19, 12, 1, 1, 16, 10, 8, 6,
+       "...................\n"
+       "...#############...\n"
+       "..#.............#..\n"
+       ".#...............#.\n"
+       ".#...............#.\n"
+       ".#...............#.\n"
+       ".#...............#.\n"
+       ".#...............#.\n"
+       ".#...............#.\n"
+       ".#...............#.\n"
+       "..#.............#..\n"
+       "...#############...\n"},
+      {"small corners are diagonals", 9, 8, 0, 0, 7, 6, 3, 2,
+       ".######..\n"
+       "#......#.\n"
+       "#......#.\n"
+       "#......#.\n"
+       "#......#.\n"
+       "#......#.\n"
+       ".######..\n"
+       ".........\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RasterCanvas canvas(c.canvasW, c.canvasH, kBackground);
+    canvas.g->setColour(0xFFFFFFFF);
+    canvas.g->drawRoundRect(c.x, c.y, c.w, c.h, c.arcW, c.arcH);
+    EXPECT_EQ(canvas.picture(kInk), c.picture);
+  }
 }
 
 // A translucent rounded fill: every pixel is untouched, blended once or

@@ -111,13 +111,19 @@ TEST(PackSwitching, AnIdPastThePacksTableThrowsNamingIt) {
 TEST(PackSwitching, ResourcesAddressExactlyTheResourceBytes) {
   ProgramFolder folder;
   VMTestEnv::start();
-  folder.put("RP2.rp", content::writeSimplePack({{0, {1, 2}}, {0, {3, 4, 5}}}));
-  for (int32_t id : {2048, 2049}) {
-    VMPtr<VMArray<int8_t>> a = Resources::getDataArray(id);
+  const Bytes written[] = {{1, 2}, {3, 4, 5}};
+  folder.put("RP2.rp", content::writeSimplePack({{0, written[0]}, {0, written[1]}}));
+  // The data array at the offset, for the size, and getBytes both hold
+  // exactly the bytes written for the resource.
+  for (int32_t i : {0, 1}) {
+    const int32_t id = 2048 + i;
+    SCOPED_TRACE(id);
+    const Bytes whole = nativeBytes(Resources::getDataArray(id));
     const int32_t off = Resources::getOffset(id);
-    const Bytes whole = nativeBytes(a);
-    EXPECT_EQ(Bytes(whole.begin() + off, whole.begin() + off + Resources::getSize(id)),
-              nativeBytes(Resources::getBytes(id)));
+    ASSERT_EQ(Resources::getSize(id), static_cast<int32_t>(written[i].size()));
+    ASSERT_LE(size_t(off) + written[i].size(), whole.size());
+    EXPECT_EQ(Bytes(whole.begin() + off, whole.begin() + off + Resources::getSize(id)), written[i]);
+    EXPECT_EQ(nativeBytes(Resources::getBytes(id)), written[i]);
   }
   // A byte-array stream supports marks: it comes marked at its start.
   VMPtr<java::io::DataInputStream> s = Resources::getStream(2049);

@@ -5,27 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-
-#include "VMClassRegistry.h"
+#include "RegistrationCheck.h"
 #include "VMTestEnv.h"
-#include "java_lang_Class.h"
-
-using java::lang::Class;
 
 namespace {
 
+using namespace registration_test;
+
 TEST(Registration, EveryEngineClassOfResourcesAndUtilities) {
   VMTestEnv::start();
-  enum Kind { kPlain, kInstantiable, kInterface };
-  struct Entry {
-    const char* name;
-    const char* super;
-    Kind kind;
-    const char* file;
-  };
-  const Entry table[] = {
+  const ClassEntry table[] = {
       {"tq.io.resource.ResourcePack", "java.lang.Object", kInstantiable, "tq_io_resource_ResourcePack"},
       {"tq.io.resource.ResourcePackExtension", "tq.io.resource.ResourcePack", kInstantiable,
        "tq_io_resource_ResourcePackExtension"},
@@ -47,24 +36,7 @@ TEST(Registration, EveryEngineClassOfResourcesAndUtilities) {
       {"tq.util.IntHashtable$Entry", "java.lang.Object", kPlain, "tq_util_IntHashtable_TQC_Entry"},
       {"tq.util.FastRandom", "java.util.Random", kInstantiable, "tq_util_FastRandom"},
   };
-  for (const Entry& e : table) {
-    SCOPED_TRACE(e.name);
-    Class* c = _VM_findClass(e.name);
-    ASSERT_NE(c, nullptr);
-    EXPECT_STREQ(c->_VM_superName.c_str(), e.super);
-    EXPECT_EQ(c->_VM_isInterface, e.kind == kInterface);
-    EXPECT_FALSE(c->_VM_isAbstract);
-    EXPECT_EQ(c->_VM_instantiator != nullptr, e.kind == kInstantiable);
-    // The path as the compiler was given it, from the source folder or the
-    // build folder.
-    const std::string file = c->_VM_sourceFile.c_str();
-    const std::string expected = std::string("src/engine/") + e.file;
-    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), expected.size())), expected);
-    if (e.kind == kInstantiable) {
-      VMPtr<java::lang::Object> o = VMPtr<Class>(c)->newInstance();
-      EXPECT_EQ(o->_VM_getClass(), c);
-    }
-  }
+  for (const ClassEntry& e : table) expectRegistered(e, "src/engine/");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "AppProcess.h"
@@ -67,35 +68,26 @@ TEST(EndToEnd, AnIdleApplicationLeavesTheProcessorAlone) {
   }
 }
 
+// The whole lifecycle, headless and in the SDL2 window under the dummy
+// driver: each command and the MIDlet call it brings, then the end of
+// output and exit code 0.
 TEST(EndToEnd, StartPauseResumeCloseExitsWithZero) {
-  AppProcess app(kTestApp, testProperties());
-  app.start();
-  EXPECT_EQ(app.readLine(), "startApp");
-  app.send("pause");
-  EXPECT_EQ(app.readLine(), "pauseApp");
-  app.send("resume");
-  EXPECT_EQ(app.readLine(), "startApp");
-  app.send("power-off");
-  EXPECT_EQ(app.readLine(), "pauseApp");
-  app.send("power-on");
-  EXPECT_EQ(app.readLine(), "startApp");
-  app.send("close");
-  EXPECT_EQ(app.readLine(), "destroyApp true");
-  EXPECT_EQ(app.readLine(), "<eof>");
-  EXPECT_EQ(app.wait(), 0);
-}
-
-TEST(EndToEnd, SDLWindowUnderTheDummyDriverRunsAndCloses) {
-  AppProcess app(kTestApp, testProperties());
-  app.start(nullptr, true);
-  EXPECT_EQ(app.readLine(), "startApp");
-  app.send("pause");
-  EXPECT_EQ(app.readLine(), "pauseApp");
-  app.send("resume");
-  EXPECT_EQ(app.readLine(), "startApp");
-  app.send("close");
-  EXPECT_EQ(app.readLine(), "destroyApp true");
-  EXPECT_EQ(app.wait(), 0);
+  const std::pair<const char*, const char*> steps[] = {
+      {"pause", "pauseApp"},     {"resume", "startApp"},   {"power-off", "pauseApp"},
+      {"power-on", "startApp"},  {"close", "destroyApp true"},
+  };
+  for (const bool sdl : {false, true}) {
+    SCOPED_TRACE(sdl ? "SDL2 window" : "headless");
+    AppProcess app(kTestApp, testProperties());
+    app.start(nullptr, sdl);
+    EXPECT_EQ(app.readLine(), "startApp");
+    for (const auto& [command, answer] : steps) {
+      app.send(command);
+      EXPECT_EQ(app.readLine(), answer) << command;
+    }
+    EXPECT_EQ(app.readLine(), "<eof>");
+    EXPECT_EQ(app.wait(), 0);
+  }
 }
 
 TEST(EndToEnd, SignalClosesTheApplication) {
@@ -137,14 +129,25 @@ TEST(EndToEnd, SecondInstanceEndsWithOne) {
   EXPECT_EQ(first.wait(), 0);
 }
 
+// Without a MIDlet to start (no MIDlet-1 property, or one naming a class
+// that does not exist) the program starts nothing and ends with 1; the
+// same properties naming the test MIDlet start it.
 TEST(EndToEnd, MissingMIDletEndsWithOne) {
-  AppProcess noProperty(kTestApp, "MIDlet-Name: e2e-none-" + std::to_string(getpid()) + "\n");
-  noProperty.start();
-  EXPECT_EQ(noProperty.wait(), 1);
-  AppProcess game(std::string(JME_BINARY_DIR) + "/jme", "MIDlet-Name: e2e-game-" + std::to_string(getpid()) +
-                             "\nMIDlet-1: Game, /icon.png, main.CommonMIDlet\n");
-  game.start();
-  EXPECT_EQ(game.wait(), 1);  // the game's MIDlet class does not exist yet
+  const std::string name = "MIDlet-Name: e2e-" + std::to_string(getpid()) + "\n";
+  const struct {
+    const char* what;
+    std::string properties;
+  } cases[] = {
+      {"no MIDlet-1", name},
+      {"a class that does not exist", name + "MIDlet-1: Test, /icon.png, shelltest.NoSuchMIDlet\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppProcess app(kTestApp, c.properties);
+    app.start();
+    EXPECT_EQ(app.readLine(), "<eof>");
+    EXPECT_EQ(app.wait(), 1);
+  }
 }
 
 #ifdef JME_HAVE_X11

@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "DeviceProfile.h"
+#include "VMContext.h"
+#include "VMTestEnv.h"
+#include "tq_Resources.h"
 
 namespace pack_fixtures {
 
@@ -19,6 +22,9 @@ ProgramFolder::ProgramFolder() {
 }
 
 ProgramFolder::~ProgramFolder() {
+  // The current pack was read from this folder: closed, the next test's
+  // folder is read afresh (tests share one VM when a program runs whole).
+  if (_VM_vm != nullptr && VMTestEnv::mainThread() != nullptr) tq::Resources::closePack();
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);
 }

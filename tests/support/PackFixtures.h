@@ -16,7 +16,8 @@ using Bytes = std::vector<uint8_t>;
 
 // A program folder of its own for one test (removed afterwards) with an
 // empty "rsc" folder; the device profile points at it while it lives, so
-// the resource packs and the record stores are looked for there.
+// the resource packs and the record stores are looked for there. Its end
+// closes the current pack.
 class ProgramFolder {
  public:
   ProgramFolder();

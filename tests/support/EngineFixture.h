@@ -17,6 +17,7 @@
 
 #include "DisplayFixture.h"
 #include "JavaTask.h"
+#include "PlainCanvas.h"
 #include "VMClassKit.h"
 #include "java_lang_InterruptedException.h"
 #include "java_lang_Thread.h"
@@ -57,7 +58,12 @@ struct TestClock {
     out.swap(sleeps);
     return out;
   }
+  // Back to the start: time 1000000, no owner, no sleeps logged; then the
+  // canvas's time source.
   static void install() {
+    now = 1000000;
+    owner = std::thread::id();
+    takeSleeps();
     static const tq::TqCanvas::TimeSource source{read, sleep};
     tq::TqCanvas::setTimeSource(&source);
   }
@@ -131,6 +137,15 @@ class EngineFixture : public DisplayFixture {
   void SetUp() override {
     DisplayFixture::SetUp();
     TestClock::install();
+    raise(HAL_EVENT_RESUME, {});  // in the foreground, though an earlier test in this process paused
+  }
+  // The canvas thread ends (its loop and the next test's would share the
+  // canvas statics), and the next test in this process starts on the real
+  // clock again.
+  void TearDown() override {
+    test_support::stopCanvasThread();
+    tq::TqCanvas::setTimeSource(nullptr);
+    DisplayFixture::TearDown();
   }
   // A new canvas with a MIDlet of its own; its canvas thread waits for the
   // first show.
