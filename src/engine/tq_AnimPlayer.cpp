@@ -201,7 +201,11 @@ uint8_t AnimPlayer::update(int32_t elapsed) {
     ++step;
     if (step == stepCount) {
       if (loopCounter > 0 && --loopCounter == 0) {
-        step = static_cast<int16_t>(stepCount - 1);  // hold the last step
+        // The player stops and holds its last step: that step is shown
+        // from now on, whatever priority step the catch-up passed, since
+        // no later update changes the shown step again.
+        step = static_cast<int16_t>(stepCount - 1);
+        shown = step;
         t = d;
         break;
       }

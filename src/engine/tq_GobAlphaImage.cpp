@@ -27,9 +27,11 @@ void GobAlphaImage::applyFilter(VMPtr<graphics::RGBFilter> f) {
   VMPtr<VMArray<int32_t>> pixels = VMArray<int32_t>::create(width * height);
   VMPtr<Image>(image)->getRGB(pixels, 0, width, 0, 0, width, height);
   f->filter(pixels);
-  const uint8_t transparent = TqCanvas::hasTransparency(pixels);
-  if (!transparent) drawMode = 1;
-  VMPtr<Gob> made = create(pixels, width, height, transparent);
+  VMPtr<Gob> made = create(pixels, width, height, TqCanvas::hasTransparency(pixels));
+  // The filter may have made pixels transparent or opaque: the new image's
+  // class is drawn from now on, never the old one (an opaque class over
+  // new transparent pixels would draw them in the key colour).
+  drawMode = made->drawMode;
   made->setImageOf(VMPtr<Gob>(this));
 }
 

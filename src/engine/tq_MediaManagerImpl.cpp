@@ -295,10 +295,19 @@ void MediaManagerImpl::load(int32_t media, int32_t unused, int32_t type, VMPtr<S
 void MediaManagerImpl::load(int32_t media, int32_t resourceId, int32_t loopCount, int32_t prio) {
   VMSynchronized guard(this);
   if (closed) return;
-  VMPtr<Bytes> data = Resources::getDataArray(resourceId);
-  const int32_t offset = Resources::getOffset(resourceId);
-  const int32_t size = Resources::getSize(resourceId);
-  const int32_t type = Resources::getType(resourceId);
+  VMPtr<Bytes> data;
+  int32_t offset, size, type;
+  // A missing pack or a sound id past its table leaves the slot as it was,
+  // as a failed player does: the game plays on without that sound.
+  try {
+    data = Resources::getDataArray(resourceId);
+    offset = Resources::getOffset(resourceId);
+    size = Resources::getSize(resourceId);
+    type = Resources::getType(resourceId);
+  } catch (Exception* e) {
+    VMPtr<Exception> dropped(e);
+    return;
+  }
   setLoadSettings(media, type, loopCount, prio);
   createPlayer(media, data, offset, size, type, loopCount);
 }

@@ -748,6 +748,13 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
   int32_t pressedKeysCache;
   int32_t heldKeysCache;
   int32_t releasedKeysCache;
+  // A stylus press that no latch has seen yet, and a release of it held
+  // back at (heldReleaseX, heldReleaseY) until a frame has seen the press
+  // (under `inputLock`).
+  uint8_t pressUnseen;
+  uint8_t releaseHeld;
+  int32_t heldReleaseX;
+  int32_t heldReleaseY;
   int32_t pendingRequest;
   int64_t requestTime;
   int32_t pauseState;
@@ -810,6 +817,9 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
   int32_t keyMask(int32_t mask);
   int8_t firstKeyWith(int32_t mask);
   void pointerFeed(int32_t x, int32_t y, uint8_t down, uint8_t edge, int32_t type);
+  // Feeds the release held back for a short tap, if any; `seenOnly`: only
+  // once a frame has seen its press.
+  void feedHeldRelease(bool seenOnly);
   static void writeBytes(int64_t value, int32_t count, bool littleEndian);
   // The sprite loader's steps (tq_TqCanvas.sprites.cpp).
   struct SpriteRows;

@@ -119,7 +119,7 @@ void TqCanvas::setInstanceFrame(int32_t i, int32_t k) {
 int32_t TqCanvas::getInstanceTime(int32_t i) {
   const int16_t* r = recordOf(this, i);
   const Animation a = animationOfRecord(this, r);
-  int32_t t = r[kTime];
+  int32_t t = static_cast<uint16_t>(r[kTime]);  // durations reach 65,535
   if (a.count > 0) {
     for (int32_t k = 0; k < r[kFrame]; ++k) t += a.duration(k);
   }
@@ -136,7 +136,7 @@ uint8_t TqCanvas::updateInstance(int32_t i, int32_t elapsed) {
   const Animation a = animationOfRecord(this, r);
   const int32_t n = a.count;
   int32_t k = r[kFrame];
-  int32_t t = r[kTime] + elapsed;
+  int32_t t = static_cast<uint16_t>(r[kTime]) + elapsed;
   int32_t oldX = r[kX];
   int32_t oldY = r[kY];
   int32_t level = k == r[kShown] ? 0 : a.mark(k);

@@ -28,6 +28,7 @@ VMPtr<java::lang::Object> TqCanvas::getJobLock() {
 
 void TqCanvas::scheduleJob(VMPtr<java::lang::Runnable> job) {
   VMSynchronized lock(getJobLock());
+  log(1, java::lang::String::_VM_fromUTF8("Scheduling network transfer complete"), VMPtr<java::lang::Object>(this));
   jobsPending = 1;
   getJobQueue()->addElement(job);
 }

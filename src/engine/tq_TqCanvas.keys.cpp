@@ -31,9 +31,42 @@ void TqCanvas::keyPressed(int32_t code) { dispatchKey(code, 1); }
 
 void TqCanvas::keyReleased(int32_t code) { dispatchKey(code, 2); }
 
-void TqCanvas::pointerPressed(int32_t x, int32_t y) { pointerFeed(x, y, 1, 1, PointerInputEventManager::kPress); }
+// A tap whose press and release both come before the next frame would
+// show the game a pointer that is already up: a game that acts while the
+// pointer is down would never see it. So the release of a press that no
+// frame has seen yet is held back until one has (see latchKeys): every
+// tap is down for one frame, and longer presses go through as they come.
+void TqCanvas::pointerPressed(int32_t x, int32_t y) {
+  feedHeldRelease(false);  // an earlier tap ends before this press
+  pointerFeed(x, y, 1, 1, PointerInputEventManager::kPress);
+  VMSynchronized lock(inputLock);
+  pressUnseen = 1;
+}
 
 void TqCanvas::pointerReleased(int32_t x, int32_t y) {
+  {
+    VMSynchronized lock(inputLock);
+    if (pressUnseen && !releaseHeld) {
+      releaseHeld = 1;
+      heldReleaseX = x;
+      heldReleaseY = y;
+      return;
+    }
+  }
+  pointerFeed(x, y, 0, 1, PointerInputEventManager::kRelease);
+}
+
+// The feed runs outside `inputLock`: the key manager takes its own lock
+// first and then the input lock.
+void TqCanvas::feedHeldRelease(bool seenOnly) {
+  int32_t x, y;
+  {
+    VMSynchronized lock(inputLock);
+    if (!releaseHeld || (seenOnly && pressUnseen)) return;
+    releaseHeld = 0;
+    x = heldReleaseX;
+    y = heldReleaseY;
+  }
   pointerFeed(x, y, 0, 1, PointerInputEventManager::kRelease);
 }
 
@@ -111,8 +144,12 @@ int32_t TqCanvas::allocateKeyNumber() {
 }
 
 void TqCanvas::latchKeys() {
+  // A short tap's release comes in the frame after the one that saw its
+  // press; this frame sees any press made before it.
+  feedHeldRelease(true);
   {
     VMSynchronized lock(inputLock);
+    pressUnseen = 0;
     VMPtr<VMArray<int8_t>> latched = liveKeys;
     liveKeys = frameKeys;
     frameKeys = latched;
@@ -131,6 +168,7 @@ void TqCanvas::latchKeys() {
 }
 
 void TqCanvas::resetKeys() {
+  feedHeldRelease(false);  // no pointer stays down for a release held back
   {
     VMSynchronized lock(inputLock);
     int8_t* frame = frameKeys->elements();

@@ -253,7 +253,7 @@ void PointerInputKeyManager::releaseAll() {
     for (VMArray<uint8_t>* flags : {r->pointerHit.get(), r->pointerLatched.get()}) {
       for (int32_t p = 0; flags && p < flags->length; ++p) flags->at(p) = 0;
     }
-    if (r->type == Region::kOwnKey) r->releaseOwnKey();
+    if (r->type == Region::kOwnKey) resetOwnKey(r.get());
   }
 }
 
@@ -279,12 +279,39 @@ uint8_t PointerInputKeyManager::removeRegion(VMPtr<Region> region) {
   VMPtr<java::util::Vector> list = regions;
   if (!list || !list->removeElement(region)) return 0;
   dropPointerState(region.get());
+  releaseUnboundKeys();
   return 1;
 }
 
+// A removed region forgets its pointers and lets go of its own key, so
+// that it starts clean when it is registered again.
 void PointerInputKeyManager::dropPointerState(Region* r) {
   r->pointerHit = nullptr;
   r->pointerLatched = nullptr;
+  if (r->type == Region::kOwnKey) resetOwnKey(r);
+}
+
+// Keys held by a pointer whose code no registered region has any more go
+// up: nothing could release them later, and the canvas would keep them
+// held into the next scene.
+void PointerInputKeyManager::releaseUnboundKeys() {
+  VMPtr<TqCanvas> canvas = TqCanvas::instance;
+  for (int32_t i = 0; i < keyStateCount; ++i) {
+    VMPtr<KeyState> k = keyStates->get(i);
+    if (getRegionCount(k->keyCode) > 0) continue;
+    if (k->held && canvas) canvas->releaseKey(k->keyCode);
+    removeKeyState(k->keyCode);
+    --i;  // another entry has moved into this one
+  }
+}
+
+void PointerInputKeyManager::resetOwnKey(Region* r) {
+  r->releaseOwnKey();
+  r->keyStateActive = 0;
+  VMPtr<KeyState> k = r->keyState;
+  if (!k) return;
+  clearKeyState(k.get());
+  k->held = 0;
 }
 
 int32_t PointerInputKeyManager::removeRegions(int32_t type) {
@@ -294,7 +321,9 @@ int32_t PointerInputKeyManager::removeRegions(int32_t type) {
   VMPtr<java::util::Vector> list = regions;
   if (!list) return 0;
   if (type == 0) {
+    for (int32_t i = 0; i < list->size(); ++i) dropPointerState(regionAt(list, i).get());
     regions = nullptr;
+    releaseUnboundKeys();
     return 0;
   }
   int32_t removed = 0;
@@ -308,6 +337,7 @@ int32_t PointerInputKeyManager::removeRegions(int32_t type) {
     dropPointerState(r.get());
     ++removed;
   }
+  releaseUnboundKeys();
   return removed;
 }
 

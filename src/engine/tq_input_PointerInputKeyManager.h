@@ -82,6 +82,10 @@ class PointerInputKeyManager : public virtual java::lang::Object {
   static void touchKey(Region* r);
   static void clearKeyState(KeyState* k);
   static void dropPointerState(Region* r);
+  static void releaseUnboundKeys();
+  // Type 127: the key goes up and the region's own key state is cleared,
+  // so that the next press on it counts as a press.
+  static void resetOwnKey(Region* r);
   static void updateKeyOnDown(KeyState* k);
   static void updateKeyOnUp(KeyState* k);
   // Reports each active key's transition to the canvas; a released key

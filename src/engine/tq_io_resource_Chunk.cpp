@@ -5,6 +5,7 @@
 #include "java_io_IOException.h"
 #include "java_lang_StringBuffer.h"
 #include "tq_io_resource_ChunkVirtualFileSystemOrganization.h"
+#include "tq_io_resource_ResourcePack.h"
 
 VM_REGISTER_CLASS(tq::io::resource::Chunk, "tq.io.resource.Chunk", "java.lang.Object", 0);
 
@@ -30,12 +31,8 @@ VMPtr<Chunk> Chunk::_VM_init(int32_t id, VMPtr<java::io::DataInputStream> in) {
   _VM_init(id);
   const int32_t length = in->readInt();
   value = in->readInt();
-  if (length < 0 || length > in->available()) {
-    _VM_throwNew<java::io::IOException>("Invalid RP chunk length");
-  }
-  VMPtr<Bytes> bytes = Bytes::create(length);
-  in->readFully(bytes);
-  VMPtr<DataOutputStream>(out)->write(bytes);
+  if (length < 0) _VM_throwNew<java::io::IOException>("Invalid RP chunk length");
+  VMPtr<DataOutputStream>(out)->write(ResourcePack::readBytes(in, length));
   return VMPtr<Chunk>(this);
 }
 

@@ -35,7 +35,7 @@ class Chunk : public virtual java::lang::Object {
   // An empty chunk of `id` with value 1, to be written.
   VMPtr<Chunk> _VM_init(int32_t id);
   // Reads the rest of a record whose id was read already; IOException for
-  // a negative length or one beyond the bytes the stream holds.
+  // a negative length, EOFException when the stream ends before its bytes.
   VMPtr<Chunk> _VM_init(int32_t id, VMPtr<java::io::DataInputStream> in);
 
   // Writes the record: id, body size, value, body.

@@ -1,5 +1,6 @@
 #include "tq_io_resource_ResourcePack.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "VMCollector.h"
@@ -160,6 +161,23 @@ int64_t unsignedAt(const int8_t* at, int32_t width) {
 
 }  // namespace
 
+VMPtr<ResourcePack::Bytes> ResourcePack::readBytes(const VMPtr<Stream>& in, int32_t length) {
+  constexpr int32_t kFirstPiece = 64 * 1024;
+  VMPtr<Bytes> out = Bytes::create(std::min(length, kFirstPiece));
+  int32_t have = 0;
+  while (have < length) {
+    if (have == out->length) {
+      VMPtr<Bytes> bigger = Bytes::create(static_cast<int32_t>(std::min<int64_t>(length, 2LL * have)));
+      java::lang::System::arraycopy(out, 0, bigger, 0, have);
+      out = bigger;
+    }
+    const int32_t got = in->read(out, have, out->length - have);
+    if (got < 0) _VM_throwNew<java::io::EOFException>();
+    have += got;
+  }
+  return out;
+}
+
 // The tables are built aside and stored only once all of them were read.
 void ResourcePack::readTables(const VMPtr<Stream>& in) {
   const int32_t width = ((in->read() & 1) + 1) * 2;
@@ -180,9 +198,7 @@ void ResourcePack::readTables(const VMPtr<Stream>& in) {
   if (dataInMemory) {
     const int32_t total = in->readInt();
     if (total < 0 || sum > total) refuse("Invalid RP index: sizes do not fit the total");
-    if (total > in->available()) refuse("Invalid RP index: data cut short");
-    d = Bytes::create(total);
-    in->readFully(d);
+    d = readBytes(in, total);
   } else if (sum > INT32_MAX) {
     refuse("Invalid RP index: sizes do not fit the total");
   }

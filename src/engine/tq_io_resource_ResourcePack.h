@@ -24,8 +24,8 @@ namespace tq::io::resource {
 //
 // A simple pack is an index followed by the data (ResourcePackSaver gives
 // the layout). The index reader refuses negative sizes, sizes that add up
-// to more than the total, and a total larger than the bytes the stream
-// still holds; any failure while reading, running out of memory included,
+// to more than the total, and a stream that ends before the total's
+// bytes; any failure while reading, running out of memory included,
 // leaves no tables. With `singleFile` the resources lie back to back in
 // `data` and are read in place; otherwise each is a file of its own.
 //
@@ -60,6 +60,12 @@ class ResourcePack : public virtual java::lang::Object {
   // total and data that follow it, with `dataInMemory`); false, with no
   // tables, when it cannot be read or is refused.
   virtual uint8_t readIndex(VMPtr<Stream> in);
+  // The next `length` (>= 0) bytes of `in`, read to the stream's end when
+  // needed; EOFException when it ends first. The array grows with the
+  // bytes that arrive (from 64 KiB, doubling), so a length larger than the
+  // stream costs memory in proportion to what the stream really holds,
+  // whatever the stream's available() says.
+  static VMPtr<Bytes> readBytes(const VMPtr<Stream>& in, int32_t length);
   virtual void ensurePack(int32_t id);
   // A stream over exactly the resource's bytes (in place with `singleFile`).
   virtual VMPtr<Stream> getStream(int32_t id);

@@ -28,14 +28,13 @@ void ResourcePackExtension::readExtension(VMPtr<Stream> in) {
   VMPtr<Bytes> raw = Bytes::create(2 * n);
   in->readFully(raw);
   VMPtr<Chars> s = Chars::create(n);
-  int32_t total = 0;
+  int64_t total = 0;
   for (int32_t i = 0; i < n; ++i) {
     s->at(i) = static_cast<char16_t>((static_cast<uint8_t>(raw->at(2 * i)) << 8) | static_cast<uint8_t>(raw->at(2 * i + 1)));
     total += s->at(i);
   }
-  if (total > in->available()) _VM_throwNew<java::io::IOException>("Invalid RP extension: data cut short");
-  VMPtr<Bytes> d = Bytes::create(total);
-  in->readFully(d);
+  if (total > INT32_MAX) _VM_throwNew<java::io::IOException>("Invalid RP extension: sizes too large");
+  VMPtr<Bytes> d = readBytes(in, static_cast<int32_t>(total));
   extSizes = s;
   extData = d;
 }

@@ -18,8 +18,8 @@ class ResourcePackExtension : public ResourcePack {
   VMPtr<ResourcePackExtension> _VM_init();
 
   void onUnload() override;
-  // Reads the extension of the loaded index; IOException when the sizes
-  // add up to more bytes than the stream holds.
+  // Reads the extension of the loaded index; EOFException when the stream
+  // ends before the bytes the sizes add up to.
   void readExtension(VMPtr<Stream> in) override;
 
   // A new array with the resource's extension; null without extension.

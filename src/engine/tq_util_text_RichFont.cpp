@@ -258,10 +258,16 @@ int32_t RichFont::inkTop(VMPtr<Chars> ch, int32_t off, int32_t len) {
 
 int32_t RichFont::inkHeight(VMPtr<Chars> ch, int32_t off, int32_t len, int32_t top) {
   if (!hasGlyphs()) return font ? VMPtr<Font>(font)->getHeight() : 0;
+  // The lowest ink of the glyphs there are, even when it lies above the
+  // line top; 0 when no character has a glyph.
+  bool inked = false;
   int32_t bottom = 0;
   for (int32_t i = off; i < off + len; ++i) {
     VMPtr<Gob> glyph = getGlyph(ch->at(i));
-    if (glyph && glyph->y + glyph->height > bottom) bottom = glyph->y + glyph->height;
+    if (!glyph) continue;
+    const int32_t end = glyph->y + glyph->height;
+    if (!inked || end > bottom) bottom = end;
+    inked = true;
   }
   return bottom - top;
 }

@@ -32,20 +32,21 @@ content::Animation steps(int loops, std::vector<int> xs, std::vector<int> marks 
 }
 
 // Animations: 0 plays once, 1 loops, 2 has a mark-1 frame, 3 a mark-3
-// frame, 4 moves smoothly over 100-unit frames. Frame 0 has two pieces and
-// two rectangles.
+// frame, 4 moves smoothly over 100-unit frames, 5 has 40,000-unit frames.
+// Frame 0 has two pieces and two rectangles.
 content::AnimationSet spriteSet() {
   content::AnimationSet set;
   set.animations = {steps(1, {0, 10, 20}),
                     steps(-1, {0, 10, 20}),
                     steps(-1, {0, 0, 0, 0}, {0, 1, 0, 0}),
                     steps(-1, {0, 0, 0}, {0, 3, 0}),
-                    steps(-1, {0, 10}, {0, 0}, {1, 0}, 1)};
+                    steps(-1, {0, 10}, {0, 0}, {1, 0}, 1),
+                    steps(-1, {0, 10}, {}, {}, 2)};
   content::AnimationFrame frame;
   frame.parts = {{3, 2, -1, 1}, {5, -4, 6, 2}};
   frame.boxes = {{4, 1, 6, 2, false, 2}, {0, 0, 3, 3, false, 3}};
   set.frames = {frame, content::AnimationFrame{}};
-  set.durations = {10, 100};
+  set.durations = {10, 100, 40000};
   return set;
 }
 
@@ -161,6 +162,21 @@ TEST_F(SpriteTables, PlayOnceAndLoopWithoutJumping) {
   EXPECT_EQ(canvas->getTransformedMotionX(4), 0);
   EXPECT_EQ(canvas->getTransformedMotionY(4), 20);
   EXPECT_EQ(canvas->getTransformedMotionX(2), -20);
+}
+
+// Frame durations are unsigned 16-bit: time in a frame past 32,767 units
+// counts on, and the frame ends when its duration has passed.
+TEST_F(SpriteTables, FramesLongerThan32767Units) {
+  canvas->loadSprite(2048);
+  canvas->initInstance(0, 2048, 5);
+  EXPECT_TRUE(canvas->updateInstance(0, 30000));
+  EXPECT_TRUE(canvas->updateInstance(0, 5000));
+  EXPECT_EQ(canvas->getInstanceFrameIndex(0), 0);
+  EXPECT_EQ(canvas->getInstanceTime(0), 35000);
+  EXPECT_TRUE(canvas->updateInstance(0, 5000));
+  EXPECT_EQ(canvas->getInstanceFrameIndex(0), 1);
+  EXPECT_EQ(canvas->getInstanceTime(0), 40000);
+  EXPECT_EQ(canvas->motionX, 10);
 }
 
 TEST_F(SpriteTables, MarksAndSmoothMoves) {

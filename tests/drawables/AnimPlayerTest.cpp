@@ -31,7 +31,8 @@ namespace {
 // 5 blends from dx 0 to dx 10
 // 6 loop count -5
 // 7 no steps
-enum { kWalk, kTwice, kStill, kPriorities, kStopper, kBlend, kMinusFive, kEmpty };
+// 8 played once: priorities 0, 2, 0
+enum { kWalk, kTwice, kStill, kPriorities, kStopper, kBlend, kMinusFive, kEmpty, kOnceOverPriority };
 
 VMPtr<AnimSet> stepSet() {
   content::AnimationSet s;
@@ -43,7 +44,8 @@ VMPtr<AnimSet> stepSet() {
              {-1, {{0, 0, 0, 0, 0}, {0, 1, 0, 0, 3}, {0, 2, 0, 0, 0}}},
              {-1, {{0, 0, 0, 0, 0, 1}, {0, 10, 0, 0, 0, 0}}},
              {-5, walk},
-             {-1, {}}};
+             {-1, {}},
+             {1, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 2}, {0, 0, 0, 0, 0}}}};
   s.frames = {{{}, {{0, 0, 10, 10, false, 0}, {20, 0, 5, 5, false, 1}}}};
   s.durations = {10};
   VMPtr<VMArray<int8_t>> data = javaBytes(content::writeAnimationSet(s));
@@ -107,6 +109,16 @@ TEST(AnimPlayer, CatchUpAndPriorities) {
   shown->paint(image->getGraphics());  // the priority starts again
   shown->update(10);
   EXPECT_EQ(shown->getStep(), 0);
+
+  // A play-once clip that passes a priority step and its end in one
+  // update shows its last step for good.
+  VMPtr<AnimPlayer> once = set->createPlayer(kOnceOverPriority);
+  EXPECT_FALSE(once->update(35));
+  EXPECT_EQ(once->getCurrentStep(), 2);
+  EXPECT_EQ(once->getStep(), 2);
+  once->paint(image->getGraphics());
+  EXPECT_FALSE(once->update(10));
+  EXPECT_EQ(once->getStep(), 2);
 
   // Priority 3 ends the catch-up with time left.
   VMPtr<AnimPlayer> stopper = set->createPlayer(kStopper);

@@ -133,14 +133,48 @@ class Swap : public tq::graphics::RGBFilter {
   int32_t filterRGB(int32_t argb) override { return argb == static_cast<int32_t>(kRed) ? kBlue : argb; }
 };
 
+// Makes red pixels wholly transparent.
+class ClearRed : public tq::graphics::RGBFilter {
+  VM_CLASS(ClearRed, tq::graphics::RGBFilter)
+
+ public:
+  int32_t filterRGB(int32_t argb) override { return argb == static_cast<int32_t>(kRed) ? 0 : argb; }
+};
+
+// The filtered image is drawn with its own alpha class: a pixel the
+// filter made transparent leaves the background as it was.
 TEST(Pixels, FilteredAlphaImage) {
   VMTestEnv::start();
-  VMPtr<Gob> alpha = redGreen()->toGob();
-  VMPtr<Swap> filter = Swap::_VM_new();
-  filter->_VM_init();
-  alpha->applyFilter(filter);
-  EXPECT_EQ(pixels(alpha->image), (std::vector<uint32_t>{kBlue, kGreen}));
-  EXPECT_EQ(alpha->drawMode, 1);
+  VMPtr<Swap> swap = Swap::_VM_new();
+  swap->_VM_init();
+  VMPtr<ClearRed> clear = ClearRed::_VM_new();
+  clear->_VM_init();
+  constexpr uint32_t kBackground = 0;  // the first pixel stays as it was
+  struct Case {
+    const char* name;
+    VMPtr<tq::graphics::RGBFilter> filter;
+    int8_t drawMode;
+    uint32_t first;  // the first pixel drawn over white
+  };
+  const Case cases[] = {
+      {"recoloured, still opaque", swap, 1, kBlue},
+      {"made transparent", clear, 2, kBackground},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VMPtr<Gob> alpha = redGreen()->toGob();
+    alpha->applyFilter(c.filter);
+    EXPECT_EQ(alpha->drawMode, c.drawMode);
+    VMPtr<Image> target = blackImage(8, 8);
+    VMPtr<Graphics> g = target->getGraphics();
+    g->setColor(0xFFFFFF);
+    g->fillRect(0, 0, 8, 8);
+    const uint32_t white = pixels(target)[0];
+    alpha->paint(g, 0, 0, 0);
+    const std::vector<uint32_t> p = pixels(target);
+    EXPECT_EQ(pixelAt(p, 8, 0, 0), c.first == kBackground ? white : c.first);
+    EXPECT_EQ(pixelAt(p, 8, 1, 0), kGreen);
+  }
 }
 
 TEST(Pixels, TilingAndExtensionFills) {
@@ -174,3 +208,4 @@ TEST(Pixels, TilingAndExtensionFills) {
 }  // namespace
 
 VM_REGISTER_CLASS(Swap, "test.drawables.Swap", "tq.graphics.RGBFilter", 0);
+VM_REGISTER_CLASS(ClearRed, "test.drawables.ClearRed", "tq.graphics.RGBFilter", 0);

@@ -73,6 +73,8 @@ TEST_F(Jobs, TheResultComesFirstThenTheJobsInOrder) {
   canvas->postNetworkResult(404, nullptr);
   canvas->runJobs();
   EXPECT_EQ(log, (std::vector<std::string>{"a 1", "b", "c", "queued by b"}));
+  // Each job queued says so in the debug log.
+  EXPECT_EQ(canvas->logged, std::vector<std::string>(4, "1 Scheduling network transfer complete (canvas)"));
   EXPECT_FALSE(canvas->jobsPending);
   canvas->runJobs();
   EXPECT_EQ(log.size(), 4u);

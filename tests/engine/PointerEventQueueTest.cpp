@@ -4,6 +4,7 @@
 // well-formed press ... release sequences.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -175,6 +176,46 @@ TEST_F(EventQueue, PauseIgnoreAndReleaseAll) {
   EXPECT_EQ(Queue::getEventCount(), 0);
   add({{R, 1, 1}});
   EXPECT_TRUE(drain().empty());
+}
+
+// Through the canvas: a tap whose release comes before any frame has seen
+// its press is down for one frame, and its release reaches the queue at
+// the next latch; a longer press, a new press and a key reset let a held
+// release go at once.
+TEST_F(EventQueue, AQuickTapIsDownForOneFrame) {
+  struct Case {
+    const char* name;
+    std::function<void()> between;  // after the tap, before the first latch
+    std::vector<Ev> beforeLatch;
+    std::vector<Ev> firstFrame;
+    std::vector<Ev> secondFrame;
+  };
+  const Case cases[] = {
+      {"a quick tap", [] {}, {{P, 5, 6}}, {}, {{R, 7, 8}}},
+      {"a second tap", [this] { canvas->pointerPressed(9, 9); },
+       {{P, 5, 6}, {R, 7, 8}, {P, 9, 9}}, {}, {}},
+      {"a key reset", [this] { canvas->resetKeys(); }, {{P, 5, 6}, {R, 7, 8}}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Queue::clear();
+    canvas->pointerPressed(5, 6);
+    canvas->pointerReleased(7, 8);
+    c.between();
+    EXPECT_EQ(drain(), c.beforeLatch);
+    canvas->latchKeys();
+    EXPECT_EQ(drain(), c.firstFrame);
+    canvas->latchKeys();
+    EXPECT_EQ(drain(), c.secondFrame);
+    canvas->pointerReleased(9, 9);  // ends the second tap's press
+    canvas->latchKeys();
+    drain();
+  }
+  // Held across a latch, the release goes through as it comes.
+  canvas->pointerPressed(1, 1);
+  canvas->latchKeys();
+  canvas->pointerReleased(2, 2);
+  EXPECT_EQ(drain(), (std::vector<Ev>{{P, 1, 1}, {R, 2, 2}}));
 }
 
 TEST_F(EventQueue, EnablingTwiceMakesTheRingOnce) {

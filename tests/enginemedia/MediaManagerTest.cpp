@@ -197,6 +197,28 @@ TEST_F(MediaManager, TypeOneIsWaveAndEveryOtherMidi) {
   EXPECT_EQ(FakePlayer::types.back(), "locator file:///a.wav");
 }
 
+// A sound whose pack is missing, or whose id lies past its pack's table,
+// loads nothing: the slot keeps what it held and the game plays on.
+TEST_F(MediaManager, ASoundThatCannotBeFoundLeavesTheSlotAsItWas) {
+  pack_fixtures::ProgramFolder folder;
+  folder.put("RP2.rp", pack_fixtures::simplePack({{1, 2, 3}}, {1}));
+  struct Case {
+    const char* name;
+    int32_t id;
+  };
+  const Case cases[] = {{"an id past the table", 2049}, {"a pack that is missing", 4096}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NO_THROW(manager->load(0, c.id, 1, 0));
+    EXPECT_FALSE(manager->isLoaded(0));
+    manager->load(1, 2048, 1, 0);
+    FakePlayer* kept = player(1);
+    EXPECT_NO_THROW(manager->load(1, c.id, 1, 0));
+    EXPECT_EQ(player(1), kept);
+    manager->release(-1);
+  }
+}
+
 TEST_F(MediaManager, NothingHappensAfterClose) {
   load(0, 0);
   load(1, 0);

@@ -91,6 +91,37 @@ TEST(InGameLoop, TouchRegionsFirstHitWinsAndPauseComesLast) {
   }
 }
 
+// A quick tap, its press and release both before the next frame, reaches
+// the scene once: the finger is down for one frame.
+TEST(InGameLoop, AQuickTapActsOnce) {
+  struct Case {
+    const char* name;
+    std::array<int32_t, 2> at;
+    int32_t jumps;
+    int32_t pauses;
+  };
+  const Case cases[] = {
+      {"jump A", inside(playscene::kJumpABox), 1, 0},
+      {"pause", inside(playscene::kPauseBox, 20, 30), 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaySceneEnv env(sceneLevel(SceneLevel{}));
+    VMPtr<PauseProbe> s = playProbe(env);
+    VMPtr<InGameObject> a = s->objectA;
+    env.env.canvas->pointerPressed(c.at[0], c.at[1]);
+    env.env.canvas->pointerReleased(c.at[0], c.at[1]);
+    int32_t jumps = 0;
+    for (int32_t i = 0; i < 21; ++i) {
+      const int32_t before = a->getState();
+      env.frame();
+      if (a->getState() == InGameObject::kJumping && before != InGameObject::kJumping) ++jumps;
+    }
+    EXPECT_EQ(jumps, c.jumps);
+    EXPECT_EQ(s->pauses, c.pauses);
+  }
+}
+
 // Held, the jump region jumps again at every landing; released, no more.
 TEST(InGameLoop, JumpRepeatsWhileHeld) {
   PlaySceneEnv env(sceneLevel(SceneLevel{}));

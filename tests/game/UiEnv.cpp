@@ -53,7 +53,12 @@ UiEnv::UiEnv() : packs(writePacks(env)), main(freshMain(env)), pointer(touchMana
 
 UiEnv::~UiEnv() { Main::shutdown(); }
 
-void UiEnv::touchFrame() { pointer->update(); }
+// As the canvas's frame: the keys are latched (which also lets go a quick
+// tap's release held back for a frame), then the pointer updates.
+void UiEnv::touchFrame() {
+  env.canvas->latchKeys();
+  pointer->update();
+}
 
 void UiEnv::press(int32_t x, int32_t y) {
   env.canvas->pointerPressed(x, y);

@@ -153,6 +153,73 @@ TEST_F(KeyManager, RemoveRegionsByType) {
   EXPECT_EQ(canvas->take(), "");
 }
 
+// A key held when its regions go (a scene change forgets every region)
+// goes up at once, and the next scene's region of that code works at its
+// first tap. A key that another region still binds stays down.
+TEST_F(KeyManager, RemovingRegionsReleasesTheirHeldKeys) {
+  struct Case {
+    const char* name;
+    int32_t removed;  // 0: all; else a region type; 99: the one region by removeRegion
+    const char* onRemoval;
+  };
+  const Case cases[] = {
+      {"every region", 0, "-1 -2"},
+      {"the regions of code 1", 1, "-1"},
+      {"one region of code 1 of two", 99, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Manager::removeRegions(0);
+    canvas->take();
+    VMPtr<Region> first = add(1, 0, 0, 10, 10);
+    add(1, 0, 0, 10, 10);
+    add(2, 0, 0, 10, 10);
+    press(5, 5);
+    EXPECT_EQ(canvas->take(), "+1 +2");
+    if (c.removed == 99) {
+      EXPECT_TRUE(Manager::removeRegion(first));
+    } else {
+      Manager::removeRegions(c.removed);
+    }
+    EXPECT_EQ(canvas->take(), c.onRemoval);
+    // The release the old scene never saw, then a tap in the new one.
+    release(5, 5);
+    canvas->take();
+    Manager::removeRegions(0);
+    add(1, 0, 0, 10, 10);
+    press(5, 5);
+    release(5, 5);
+    EXPECT_EQ(canvas->take(), "+1 -1");
+    EXPECT_EQ(Manager::keyStateCount, 0);
+  }
+}
+
+// A pause that swallows the stylus release resets a type-127 region's own
+// key, as a removal does: the next tap on it counts.
+TEST_F(KeyManager, OwnKeyTapsCountAfterAPauseOrRemoval) {
+  for (const char* reset : {"pause", "remove"}) {
+    SCOPED_TRACE(reset);
+    Manager::removeRegions(0);
+    VMPtr<Region> r = add(127, 0, 0, 10, 10);
+    press(5, 5);
+    Manager::update();
+    EXPECT_TRUE(r->isPressed());
+    if (std::string(reset) == "pause") {
+      Manager::releaseAll();
+    } else {
+      EXPECT_EQ(Manager::removeRegions(127), 1);
+      EXPECT_TRUE(Manager::addRegion(r));
+    }
+    Manager::update();
+    EXPECT_FALSE(r->isHeld());
+    press(5, 5);
+    release(5, 5);
+    Manager::update();
+    EXPECT_EQ(r->getPressCount(), 1);
+    EXPECT_TRUE(r->isReleased());
+  }
+}
+
 TEST_F(KeyManager, RegistrationAndQueries) {
   EXPECT_FALSE(Manager::addRegion(nullptr));
   EXPECT_EQ(Manager::getRegionCount(0), 0);

@@ -9,7 +9,9 @@
 #include "HALEvents.h"
 #include "JavaTask.h"
 #include "KeyRegionFixture.h"
+#include "VMClassRegistry.h"
 #include "VMThread.h"
+#include "java_lang_Class.h"
 #include "javax_microedition_lcdui_Image.h"
 
 namespace keyregions {
@@ -19,6 +21,24 @@ using javax::microedition::lcdui::Graphics;
 using javax::microedition::lcdui::Image;
 
 class KeyRegion : public KeyRegionFixture {};
+
+// The input classes are registered under their Java names, the region's
+// two constant holders among them.
+TEST_F(KeyRegion, InputClassesAreRegistered) {
+  const std::pair<const char*, const char*> table[] = {
+      {"tq.input.PointerInputKeyRegion", "java.lang.Object"},
+      {"tq.input.PointerInputKeyRegion$Direction", "java.lang.Object"},
+      {"tq.input.PointerInputKeyRegion$Type", "java.lang.Object"},
+      {"tq.input.PointerInputKeyManager", "java.lang.Object"},
+      {"tq.input.PointerInputKeyManager$KeyState", "java.lang.Object"},
+  };
+  for (const auto& [name, super] : table) {
+    SCOPED_TRACE(name);
+    java::lang::Class* c = _VM_findClass(name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->_VM_superName.c_str(), super);
+  }
+}
 
 TEST_F(KeyRegion, ContainsAtTheEdges) {
   VMPtr<Region> r = Region::create(1, 10, 20, 5, 6);

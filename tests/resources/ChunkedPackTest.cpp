@@ -22,6 +22,8 @@
 #include "tq_Resources.h"
 #include "tq_io_resource_Chunk.h"
 #include "tq_io_resource_ChunkVirtualFileSystemOrganization.h"
+#include "java_io_ByteArrayInputStream.h"
+#include "tq_io_FastInputStream.h"
 #include "tq_io_resource_ResourcePackChunked.h"
 
 using namespace pack_fixtures;
@@ -253,6 +255,40 @@ TEST(ChunkedPack, BrokenFilesLeaveNoTables) {
     EXPECT_EQ(ResourcePack::currentPack, 3);
     EXPECT_EQ(nativeBytes(Resources::getBytes(0x5000)), Bytes{42});
   }
+}
+
+// A data stream over `bytes` through the engine's buffered stream, whose
+// available() counts only the bytes in its buffer.
+VMPtr<java::io::DataInputStream> buffered(const Bytes& bytes) {
+  VMPtr<java::io::ByteArrayInputStream> raw = java::io::ByteArrayInputStream::_VM_new();
+  raw->_VM_init(javaBytes(bytes));
+  VMPtr<tq::io::FastInputStream> fast = tq::io::FastInputStream::_VM_new();
+  fast->_VM_init(raw);
+  VMPtr<java::io::DataInputStream> data = java::io::DataInputStream::_VM_new();
+  data->_VM_init(fast);
+  return data;
+}
+
+// The index, chunk and extension readers read their bytes to the end of
+// any stream, not only as far as its available() reaches; a stream that
+// ends before them is still refused.
+TEST(ChunkedPack, ReadersTakeTheirBytesFromAnyStream) {
+  VMTestEnv::start();
+  const Bytes big(3000, 5);
+  const Bytes pack = content::writeSimplePack({{1, big}, {2, {9}}});
+  const Bytes record = chunk("FSLM", big);
+  const Bytes section = cat({{0x0B, 0xB8, 0, 0}, big});  // sizes 3000 and 0
+  VMPtr<ResourcePackChunked> p = newPack();
+  ASSERT_TRUE(p->loadIndex(buffered(pack), 0));
+  EXPECT_EQ(nativeBytes(p->getBytes(0)), big);
+  EXPECT_EQ(nativeBytes(Chunk::read(buffered(record))->getData()), big);
+  p->readExtension(buffered(section));
+  EXPECT_EQ(nativeBytes(p->getExtensionBytes(0)), big);
+
+  const auto less = [](const Bytes& b) { return Bytes(b.begin(), b.end() - 1); };
+  java_test::thrownMessage<java::io::IOException>([&] { p->readExtension(buffered(less(section))); });
+  java_test::thrownMessage<java::io::IOException>([&] { Chunk::read(buffered(less(record))); });
+  EXPECT_FALSE(p->loadIndex(buffered(less(pack)), 0));
 }
 
 TEST(ChunkedPack, ExtensionSection) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -97,6 +98,16 @@ class ProbeCanvas : public tq::TqCanvas {
   void onNetworkResult(int32_t status, VMPtr<VMArray<int8_t>> data) override {
     results.push_back({status, data ? data->length : -1});
   }
+  // The debug log's lines as "<level> <message>", with " (canvas)" when
+  // the canvas itself is the object logged.
+  using tq::TqCanvas::log;
+  void log(int32_t level, VMPtr<java::lang::String> message, VMPtr<java::lang::Object> object,
+           VMPtr<java::lang::Throwable> thrown) override {
+    std::string line = std::to_string(level) + " ";
+    for (int32_t i = 0; message && i < message->length(); ++i) line += static_cast<char>(message->charAt(i));
+    if (object.get() == static_cast<java::lang::Object*>(this)) line += " (canvas)";
+    logged.push_back(line);
+  }
   std::vector<int32_t> codes() const {
     std::vector<int32_t> out;
     for (const AppEvent& e : events) out.push_back(e.code);
@@ -113,6 +124,7 @@ class ProbeCanvas : public tq::TqCanvas {
   std::vector<AppEvent> events;
   // Network results delivered: status and data length (-1 for null).
   std::vector<std::pair<int32_t, int32_t>> results;
+  std::vector<std::string> logged;
   int32_t ticks = 0;
   int32_t paints = 0;
   std::function<void(ProbeCanvas*)> onTick;

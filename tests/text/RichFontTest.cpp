@@ -109,6 +109,18 @@ TEST_F(GlyphFont, ANegativeBearingWidensTheBox) {
   EXPECT_EQ(bounds(u"a", 10, 20, Graphics::RIGHT), (std::array<int32_t, 4>{4, 21, 4, 6}));
 }
 
+// Ink wholly above the line top measures its own height, not the
+// distance down to the line top.
+TEST_F(GlyphFont, InkAboveTheLineTopMeasuresItsOwnHeight) {
+  description.glyphs[4].yOffset = -20;  // 'a'
+  font = withGlyphs(loadGlyphs(folder, description, 10));
+  VMPtr<tq::Gob> a = font->getGlyph(u'a');
+  ASSERT_LT(a->y + a->height, 0);
+  EXPECT_EQ(bounds(u"a", 10, 20, kTopLeft)[3], a->height);
+  font->setTightHeightOnce(1);
+  EXPECT_EQ(font->stringHeight(jstr(u"a")), a->height);
+}
+
 TEST_F(GlyphFont, TheTightHeightLastsOneCall) {
   EXPECT_EQ(font->stringHeight(jstr(u"A")), 7);
   font->setTightHeightOnce(1);
