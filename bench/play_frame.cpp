@@ -19,7 +19,9 @@
 //
 // The canvas's own thread idles meanwhile (the canvas is not made current,
 // so its loop only sleeps); the flush, off the main thread, hands the frame
-// over as it does in the program.
+// over as it does in the program, and a thread of its own plays the main
+// loop's part: woken by the flush's message, it presents the frame to the
+// headless backend.
 //
 // Needs the built rsc/ beside the program (build target jme_rsc).
 #include <benchmark/benchmark.h>
@@ -31,8 +33,10 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "HALShellHooks.h"
 #include "MainWindowPlatform.h"
 #include "RasterContext.h"
 #include "RasterImage.h"
@@ -157,12 +161,42 @@ bool playing() {
   return s && !s->suspended && s->state == InGame::kPlaying;
 }
 
-// One pass of the canvas thread over a frame: tick, paint, flush.
-void pass(Game& game) {
+// The main loop's present step on a thread of its own, woken by the
+// flushes' messages, for the life of the program.
+void startPresenter() {
+  std::thread([] {
+    ce::MSG msg;
+    while (ce::GetMessageW(&msg, HAL_getMainWindow(), HAL_MSG_PRESENT, HAL_MSG_PRESENT)) HAL_presentPendingScreen();
+  }).detach();
+}
+
+// The CPU time of the calling thread, in nanoseconds.
+double threadCpuNanos() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// This thread's CPU time in each step of the passes, in nanoseconds.
+struct Steps {
+  double tick = 0, paint = 0, flush = 0;
+};
+
+// One pass of the canvas thread over a frame: tick, paint, flush; with
+// `steps`, each step's CPU time is added there.
+void pass(Game& game, Steps* steps = nullptr) {
   VMPtr<main::CommonCanvas> canvas = game.canvas;
+  const double start = steps ? threadCpuNanos() : 0;
   canvas->tick();
+  const double ticked = steps ? threadCpuNanos() : 0;
   canvas->renderFrame(VMPtr<Graphics>(game.screen));
+  const double painted = steps ? threadCpuNanos() : 0;
   canvas->flushGraphics();
+  if (steps) {
+    steps->tick += ticked - start;
+    steps->paint += painted - ticked;
+    steps->flush += threadCpuNanos() - painted;
+  }
 }
 
 // (Re)starts the chosen level and runs the frames until it plays.
@@ -204,6 +238,7 @@ Game* makeGame(std::string& error) {
   controller = controller->init(canvas);
   game->controller = controller;
   benchplatform::pumpMessages();  // the canvas's switch to full screen
+  startPresenter();
   canvas->updateScreenSize();
   if (canvas->getWidth() != kWidth || canvas->getHeight() != kHeight) {
     error = "the canvas is " + std::to_string(canvas->getWidth()) + " x " + std::to_string(canvas->getHeight());
@@ -257,28 +292,21 @@ Game* game(benchmark::State& state) {
   return made;
 }
 
-// Same-run figures of the peers, in nanoseconds.
+// Same-run figures of the peers: this thread's CPU time per frame, in
+// nanoseconds.
 double memcpyNanos = 0;
 double floorNanos = 0;
 
-// The CPU time of the calling thread, in nanoseconds.
-double threadCpuNanos() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
 void FrameMemcpy(benchmark::State& state) {
   std::vector<uint16_t> from(kWidth * kHeight, 0x1234), to(kWidth * kHeight);
-  const auto start = Clock::now();
+  const double start = threadCpuNanos();
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), to.size() * sizeof(uint16_t));
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
     from[0] ^= 1;
   }
-  memcpyNanos = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-                static_cast<double>(state.iterations());
+  memcpyNanos = (threadCpuNanos() - start) / static_cast<double>(state.iterations());
 }
 BENCHMARK(FrameMemcpy)->Unit(benchmark::kMicrosecond);
 
@@ -297,7 +325,7 @@ void RowCopyFloor(benchmark::State& state) {
   Game* g = game(state);
   if (!g) return;
   size_t next = 0, blits = 0;
-  const auto start = Clock::now();
+  const double start = threadCpuNanos();
   for (auto _ : state) {
     const std::vector<Blit>& frame = g->frames[next];
     next = next + 1 == g->frames.size() ? 0 : next + 1;
@@ -305,8 +333,7 @@ void RowCopyFloor(benchmark::State& state) {
     benchmark::ClobberMemory();
     blits += frame.size();
   }
-  floorNanos = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-               static_cast<double>(state.iterations());
+  floorNanos = (threadCpuNanos() - start) / static_cast<double>(state.iterations());
   state.counters["blits/frame"] = static_cast<double>(blits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(RowCopyFloor)->Unit(benchmark::kMicrosecond);
@@ -316,6 +343,7 @@ void PlayFrame(benchmark::State& state) {
   if (!g) return;
   int64_t over = 0;
   double longest = 0, wall = 0, cpu = 0;
+  Steps steps;
   for (auto _ : state) {
     if (!playing()) {
       state.PauseTiming();
@@ -325,7 +353,7 @@ void PlayFrame(benchmark::State& state) {
     }
     const double cpuStart = threadCpuNanos();
     const auto start = Clock::now();
-    pass(*g);
+    pass(*g, &steps);
     const double took = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     cpu += threadCpuNanos() - cpuStart;
     wall += took;
@@ -337,6 +365,9 @@ void PlayFrame(benchmark::State& state) {
   state.counters["over_1ms"] = static_cast<double>(over);
   state.counters["cpu_us"] = cpu / frames / 1e3;
   state.counters["wall_x_cpu"] = wall / cpu;
+  state.counters["tick_us"] = steps.tick / frames / 1e3;
+  state.counters["paint_us"] = steps.paint / frames / 1e3;
+  state.counters["flush_us"] = steps.flush / frames / 1e3;
   if (memcpyNanos > 0) state.counters["cpu_x_memcpy"] = cpu / frames / memcpyNanos;
   if (floorNanos > 0) state.counters["cpu_x_floor"] = cpu / frames / floorNanos;
   state.SetLabel("level " + std::to_string(g->level) + " (" + std::to_string(g->records) + " records), " +
