@@ -37,15 +37,22 @@ void present(const uint16_t* pixels, int32_t width, int32_t height, int32_t stri
 }
 
 // Copies the surface into `frame` (rows packed, stride = width). Under the
-// screen lock.
-void copySurface(const RasterSurface& s, HALScreen::Frame& frame) {
+// screen lock. False, with the frame emptied, when its buffer cannot grow
+// to the surface's size.
+bool copySurface(const RasterSurface& s, HALScreen::Frame& frame) {
+  try {
+    frame.pixels.resize(static_cast<size_t>(s.width) * s.height);
+  } catch (const std::bad_alloc&) {
+    frame = HALScreen::Frame{};
+    return false;
+  }
   frame.width = s.width;
   frame.height = s.height;
-  frame.pixels.resize(static_cast<size_t>(s.width) * s.height);
   for (int32_t row = 0; row < s.height; ++row) {
     std::memcpy(frame.pixels.data() + static_cast<size_t>(row) * s.width,
                 s.pixels + static_cast<size_t>(row) * s.stride, static_cast<size_t>(s.width) * sizeof(uint16_t));
   }
+  return true;
 }
 
 // A 1 x 1 surface for contexts whose screen is gone: they keep drawing, but
@@ -147,11 +154,15 @@ HALStatus HAL_flushScreenBuffer(HALScreen* screen) {
   // frame is copied as it is now (the caller goes on drawing the next one
   // into the surface), marked pending, and the flush that marks it pending
   // wakes the main thread's loop with a message; later ones replace the
-  // copy and add nothing. The global lock stays held.
+  // copy and add nothing. The global lock stays held. A frame that finds
+  // no memory for its copy is not shown (nor is an earlier one).
   bool wasPending = false;
   {
     std::lock_guard<std::mutex> guard(screen->lock);
-    copySurface(s, screen->flushed);
+    if (!copySurface(s, screen->flushed)) {
+      screen->pending = false;
+      return HAL_OK;
+    }
     wasPending = screen->pending;
     screen->pending = true;
   }
