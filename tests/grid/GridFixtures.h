@@ -1,8 +1,9 @@
 #pragma once
 
 // Drawables and images shared by the grid layer's tests: a probe that logs
-// where it is painted, a blinking animation player, images of random
-// pixels with holes, and pixel read-back.
+// where it is painted, a blinking animation player, a Graphics that counts
+// its region draws, images of random pixels with holes, and pixel
+// read-back.
 
 #include <cstdint>
 #include <random>
