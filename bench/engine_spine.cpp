@@ -20,11 +20,8 @@
 #include <string>
 
 #include "AppProcess.h"
-#include "HALCallbacks.h"
-#include "HALEvents.h"
-#include "HALProperties.h"
-#include "HALWindow.h"
 #include "JavaTask.h"
+#include "MainWindowPlatform.h"
 #include "PrintOnlyBaseline.h"
 #include "VMClassKit.h"
 #include "VMTestEnv.h"
@@ -67,22 +64,6 @@ class PlainCanvas : public javax::microedition::lcdui::game::GameCanvas {
   }
 };
 
-// The VM with a main window of the default 240 x 320 screen, events
-// delivered to the display as in the program.
-void startPlatform() {
-  static const bool started = [] {
-    VMTestEnv::start();
-    VMCallbacks table = *HAL_getVMCallbacks();
-    table.broadcastEvent = HAL_broadcastEvent;
-    HAL_setVMCallbacks(&table);
-    HAL_createEventRegistry();
-    HAL_loadProperties();
-    HAL_createMainWindow(nullptr, 1);
-    return true;
-  }();
-  (void)started;
-}
-
 // Sleeps (letting the frame thread run) until `frames` passes `target`.
 void waitFrames(const std::atomic<int64_t>& frames, int64_t target) {
   while (frames.load(std::memory_order_relaxed) < target) java::lang::Thread::sleep(1);
@@ -91,7 +72,7 @@ void waitFrames(const std::atomic<int64_t>& frames, int64_t target) {
 double plainNanosPerFrame = 0;
 
 void PlainFrame(benchmark::State& state) {
-  startPlatform();
+  benchplatform::startWithMainWindow();
   VMPtr<PlainCanvas> canvas = PlainCanvas::_VM_new();
   canvas->_VM_init();
   javax::microedition::lcdui::Display::getDisplay(nullptr)->setCurrent(canvas);
@@ -127,7 +108,7 @@ void PlainFrame(benchmark::State& state) {
 BENCHMARK(PlainFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void SpineFrame(benchmark::State& state) {
-  startPlatform();
+  benchplatform::startWithMainWindow();
   VMPtr<FillCanvas> canvas = FillCanvas::_VM_new();
   canvas->_VM_init();
   canvas->setFrameTime(0);

@@ -183,7 +183,7 @@ void CellLayer::drawArea(VMPtr<Graphics> g, int32_t mx, int32_t my, int32_t dx, 
   drawMapArea(g, mx, my, dx, dy, w, h);
 }
 
-void CellLayer::drawMapArea(VMPtr<Graphics> g, int64_t mx, int64_t my, int32_t dx, int32_t dy, int32_t w,
+void CellLayer::drawMapArea(const VMPtr<Graphics>& g, int64_t mx, int64_t my, int32_t dx, int32_t dy, int32_t w,
                             int32_t h) {
   g->setClip(dx, dy, w, h);
   if (!objectsOnly) {
@@ -195,7 +195,8 @@ void CellLayer::drawMapArea(VMPtr<Graphics> g, int64_t mx, int64_t my, int32_t d
   if (poolHead >= 0) drawPoolObjects(g, mx, my, dx, dy, w, h, objectsOnly);
 }
 
-void CellLayer::drawTiles(VMPtr<Graphics> g, int64_t mx, int64_t my, int32_t dx, int32_t dy, int32_t w, int32_t h) {
+void CellLayer::drawTiles(const VMPtr<Graphics>& g, int64_t mx, int64_t my, int32_t dx, int32_t dy, int32_t w,
+                          int32_t h) {
   // The cells meeting the rectangle, cut to the map.
   const int64_t firstCol = std::max<int64_t>(floorDiv(mx, cellWidth), 0);
   const int64_t lastCol = std::min<int64_t>(floorDiv(mx + w - 1, cellWidth), columns - 1);
@@ -203,31 +204,58 @@ void CellLayer::drawTiles(VMPtr<Graphics> g, int64_t mx, int64_t my, int32_t dx,
   const int64_t lastRow = std::min<int64_t>(floorDiv(my + h - 1, cellHeight), rows - 1);
   VMPtr<VMArray<int16_t>> map = cells;
   VMPtr<VMArray<char16_t>> animated = animatedCells;
+  VMPtr<Image> image = tileImage;
+  const Tiles tiles{g, image};
   for (int64_t row = lastRow; row >= firstRow; --row) {
     const int64_t top = row * cellHeight;
     const int64_t cutTop = std::max<int64_t>(my - top, 0);
     const int64_t bottom = std::min<int64_t>(top + cellHeight, my + h);
+    // A run of neighbouring cells whose tiles lie side by side in one row
+    // of the tile set is one blit: [left, right) in map pixels, from its
+    // leftmost tile cut by `cut` on the left. Cells are visited right to
+    // left, so a run grows leftwards.
+    TileRun run;
     for (int64_t col = lastCol; col >= firstCol; --col) {
       int32_t value = map->at(static_cast<int32_t>(col + columns * row));
       if (value < 0) value = animated->at(-value - 1);
-      const int32_t tile = value & kTileMask;
-      if (tile == 0) continue;
+      const int32_t tile = (value & kTileMask) - 1;
+      if (tile < 0) {
+        drawRun(tiles, run, mx, top, cutTop, bottom, dx, dy + top + cutTop - my);
+        continue;
+      }
       const int64_t left = col * cellWidth;
       const int64_t cutLeft = std::max<int64_t>(mx - left, 0);
-      const int64_t right = std::min<int64_t>(left + cellWidth, mx + w);
-      drawTile(g, tile - 1, static_cast<int32_t>(cutLeft), static_cast<int32_t>(cutTop),
-               static_cast<int32_t>(right - left - cutLeft), static_cast<int32_t>(bottom - top - cutTop),
-               static_cast<int32_t>(dx + left + cutLeft - mx), static_cast<int32_t>(dy + top + cutTop - my));
+      if (run.tile >= 0 && continuesRun(tile, run.tile)) {
+        run = {tile, left + cutLeft, run.right, cutLeft};
+        continue;
+      }
+      drawRun(tiles, run, mx, top, cutTop, bottom, dx, dy + top + cutTop - my);
+      run = {tile, left + cutLeft, std::min<int64_t>(left + cellWidth, mx + w), cutLeft};
     }
+    drawRun(tiles, run, mx, top, cutTop, bottom, dx, dy + top + cutTop - my);
   }
 }
 
-void CellLayer::drawTile(VMPtr<Graphics> g, int32_t tile, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+bool CellLayer::continuesRun(int32_t tile, int32_t next) {
+  if (separateTiles) return false;
+  return tileY->at(tile) == tileY->at(next) && tileX->at(tile) + cellWidth == tileX->at(next);
+}
+
+void CellLayer::drawRun(const Tiles& tiles, TileRun& run, int64_t mx, int64_t top, int64_t cutTop, int64_t bottom,
+                        int32_t dx, int64_t destY) {
+  if (run.tile < 0) return;
+  drawTile(tiles, run.tile, static_cast<int32_t>(run.cut), static_cast<int32_t>(cutTop),
+           static_cast<int32_t>(run.right - run.left), static_cast<int32_t>(bottom - top - cutTop),
+           static_cast<int32_t>(dx + run.left - mx), static_cast<int32_t>(destY));
+  run.tile = -1;
+}
+
+void CellLayer::drawTile(const Tiles& tiles, int32_t tile, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
                          int32_t dy) {
   if (separateTiles) {
-    TqCanvas::drawRegion(tileImages->get(tile), sx, sy, w, h, g, dx, dy);
+    TqCanvas::drawRegion(tileImages->get(tile), sx, sy, w, h, tiles.g, dx, dy);
   } else {
-    TqCanvas::drawRegion(tileImage, tileX->at(tile) + sx, tileY->at(tile) + sy, w, h, g, dx, dy);
+    TqCanvas::drawRegion(tiles.image, tileX->at(tile) + sx, tileY->at(tile) + sy, w, h, tiles.g, dx, dy);
   }
 }
 

@@ -234,12 +234,30 @@ class CellLayer : public virtual java::lang::Object {
 
  private:
   // drawArea in 64-bit map coordinates, so that no sum wraps.
-  void drawMapArea(VMPtr<Graphics> g, int64_t mx, int64_t my, int32_t dx, int32_t dy, int32_t w, int32_t h);
+  void drawMapArea(const VMPtr<Graphics>& g, int64_t mx, int64_t my, int32_t dx, int32_t dy, int32_t w,
+                   int32_t h);
   // tileX and tileY of the tiles of a width x height image, row by row.
   void cutTiles(int32_t width, int32_t height);
   void copySeparateTiles(VMPtr<Image> tiles);
-  void drawTiles(VMPtr<Graphics> g, int64_t mx, int64_t my, int32_t dx, int32_t dy, int32_t w, int32_t h);
-  void drawTile(VMPtr<Graphics> g, int32_t tile, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+  void drawTiles(const VMPtr<Graphics>& g, int64_t mx, int64_t my, int32_t dx, int32_t dy, int32_t w, int32_t h);
+  // Cells of one map row drawn as one blit (see drawTiles); tile -1: none.
+  struct TileRun {
+    int32_t tile = -1;
+    int64_t left = 0, right = 0, cut = 0;
+  };
+  // Whether `tile` lies just left of `next` in one row of the tile set.
+  bool continuesRun(int32_t tile, int32_t next);
+  // Draws the run, if any, of the row [top, bottom) cut by cutTop, and
+  // empties it.
+  // Where tiles are drawn: the target and the tile set, held by drawTiles
+  // for the whole walk.
+  struct Tiles {
+    const VMPtr<Graphics>& g;
+    const VMPtr<Image>& image;
+  };
+  void drawRun(const Tiles& tiles, TileRun& run, int64_t mx, int64_t top, int64_t cutTop, int64_t bottom, int32_t dx,
+               int64_t destY);
+  void drawTile(const Tiles& tiles, int32_t tile, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
                 int32_t dy);
   void drawObjects(VMPtr<Graphics> g, int64_t mx, int64_t my, int32_t dx, int32_t dy, int32_t w, int32_t h);
   void drawPoolObjects(VMPtr<Graphics> g, int64_t mx, int64_t my, int32_t dx, int32_t dy, int32_t w, int32_t h,

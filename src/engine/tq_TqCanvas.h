@@ -720,8 +720,10 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
                                                                int32_t colour);
   // Copies the region (sx, sy, w, h) of img to (dx, dy) of g, untransformed,
   // anchored at its top-left corner.
-  static void drawRegion(VMPtr<javax::microedition::lcdui::Image> img, int32_t sx, int32_t sy, int32_t w, int32_t h,
-                         VMPtr<Graphics> g, int32_t dx, int32_t dy);
+  // The image and the Graphics are the caller's references: no scoped
+  // reference is made on the way.
+  static void drawRegion(const VMPtr<javax::microedition::lcdui::Image>& img, int32_t sx, int32_t sy, int32_t w,
+                         int32_t h, const VMPtr<Graphics>& g, int32_t dx, int32_t dy);
   virtual void paintRegion(VMPtr<javax::microedition::lcdui::Image> img, int32_t sx, int32_t sy, int32_t w,
                            int32_t h, VMPtr<Graphics> g, int32_t dx, int32_t dy);
 

@@ -10,8 +10,8 @@ VMPtr<Image> TqCanvas::createImage(int32_t w, int32_t h, uint8_t transparent, in
   return Image::createMutableImage(w, h, transparent, colour);
 }
 
-void TqCanvas::drawRegion(VMPtr<Image> img, int32_t sx, int32_t sy, int32_t w, int32_t h, VMPtr<Graphics> g,
-                          int32_t dx, int32_t dy) {
+void TqCanvas::drawRegion(const VMPtr<Image>& img, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                          const VMPtr<Graphics>& g, int32_t dx, int32_t dy) {
   g->drawRegion(img, sx, sy, w, h, 0, dx, dy, Graphics::TOP | Graphics::LEFT);
 }
 

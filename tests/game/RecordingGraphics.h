@@ -44,7 +44,7 @@ class RecordingGraphics : public javax::microedition::lcdui::Graphics {
     log.push_back("clip " + rect(x, y, w, h));
     Graphics::setClip(x, y, w, h);
   }
-  void drawRegion(VMPtr<Image> src, int32_t xSrc, int32_t ySrc, int32_t w, int32_t h, int32_t transform,
+  void drawRegion(const VMPtr<Image>& src, int32_t xSrc, int32_t ySrc, int32_t w, int32_t h, int32_t transform,
                   int32_t xDest, int32_t yDest, int32_t anchor) override {
     log.push_back("image " + rect(xDest, yDest, w, h));
     Graphics::drawRegion(src, xSrc, ySrc, w, h, transform, xDest, yDest, anchor);

@@ -24,8 +24,9 @@
 
 namespace screen_test {
 
-// A Java thread that flushes the screen while holding the global lock two
-// levels deep.
+// A Java thread that, holding the global lock two levels deep, waits until
+// another thread waits for that lock and then flushes the screen; it notes
+// whether the waiting thread got in during the flush.
 class Flusher : public virtual java::lang::Object, public virtual java::lang::Runnable {
   VM_CLASS(Flusher, java::lang::Object)
 
@@ -33,11 +34,17 @@ class Flusher : public virtual java::lang::Object, public virtual java::lang::Ru
   static inline HALScreen* screen = nullptr;
   void run() override {
     HAL_enterGlobalLock();
+    holding.store(true);
+    while (HAL_countGlobalLockWaiters() == 0) std::this_thread::yield();
     HAL_flushScreenBuffer(screen);
+    otherGotInDuringTheFlush.store(otherIn.load() ? 1 : 0);
     levelsAfter = HAL_holdsGlobalLock() ? 1 : 0;
     HAL_leaveGlobalLock();
     levelsAfter += HAL_holdsGlobalLock() ? 1 : 0;
   }
+  static inline std::atomic<bool> holding{false};
+  static inline std::atomic<bool> otherIn{false};
+  static inline std::atomic<int> otherGotInDuringTheFlush{-1};
   static inline std::atomic<int> levelsAfter{-1};
 };
 
@@ -125,26 +132,26 @@ TEST_F(ScreenTest, FlushesFromOtherThreadsBecomeOnePresentOfTheLatestContents) {
   HAL_deleteScreenBuffer(screen);
 }
 
-TEST_F(ScreenTest, AJavaThreadsFlushLeavesEveryLevelOfTheGlobalLockWhileItWaitsForTheScreenLock) {
+TEST_F(ScreenTest, AJavaThreadsFlushKeepsTheGlobalLockSoItNeverWaitsForIt) {
   FakeWindow window;
   ASSERT_EQ(HAL_createScreenBuffer(&window, &Flusher::screen), HAL_OK);
   HALScreen* screen = Flusher::screen;
-  screen->lock.lock();  // the main thread's present is under way
   VMPtr<Flusher> flusher = Flusher::_VM_new();
   flusher->Object::_VM_init();
   VMPtr<java::lang::Thread> thread = java::lang::Thread::_VM_new();
   thread->_VM_init(VMPtr<java::lang::Runnable>(flusher));
   thread->start();
-  while (HAL_countGlobalLockWaiters() == 0) std::this_thread::yield();
-  // The flushing thread gets the global lock first; taking it back succeeds
-  // only once that thread has let go of both its levels: it now waits for
-  // the screen lock.
-  HAL_resumeGlobalLock(HAL_suspendGlobalLock());
-  EXPECT_FALSE(screen->pending);
-  screen->lock.unlock();
+  // This thread lets the flusher have the global lock and then waits for
+  // it (as a main thread coming to present would): it gets in only after
+  // the flusher has let go of both its levels, not during the flush.
+  const int levels = HAL_suspendGlobalLock();
+  while (!Flusher::holding.load()) std::this_thread::yield();
+  HAL_resumeGlobalLock(levels);
+  Flusher::otherIn.store(true);
   while (thread->isAlive()) HAL_yieldGlobalLock();
+  EXPECT_EQ(Flusher::otherGotInDuringTheFlush.load(), 0);
   EXPECT_TRUE(screen->pending);
-  EXPECT_EQ(Flusher::levelsAfter.load(), 2);  // both levels back after the flush
+  EXPECT_EQ(Flusher::levelsAfter.load(), 2);  // both levels held through the flush
   HAL_deleteScreenBuffer(screen);
   // The thread's record (and its system thread) goes with its object.
   thread = nullptr;
@@ -152,6 +159,38 @@ TEST_F(ScreenTest, AJavaThreadsFlushLeavesEveryLevelOfTheGlobalLockWhileItWaitsF
     _VM_collect();
     HAL_yieldGlobalLock();
   }
+}
+
+TEST_F(ScreenTest, APresentShowsTheLatestFlushedFrameWholeWhateverIsDrawnAfterIt) {
+  FakeWindow window;
+  HALScreen* screen = nullptr;
+  ASSERT_EQ(HAL_createScreenBuffer(&window, &screen), HAL_OK);
+  VMPtr<Graphics> g = Graphics::create(screen);
+  const auto frameOf = [](const HALScreen::Frame& f) {
+    return std::vector<uint16_t>(f.pixels.begin(), f.pixels.end());
+  };
+  g->setColor(0x00FF00);
+  g->fillRect(0, 0, 24, 16);
+  HAL_flushScreenBuffer(screen);
+  g->setColor(0xFF0000);
+  g->fillRect(0, 0, 24, 16);
+  HAL_flushScreenBuffer(screen);  // the latest flush is the one shown
+  g->setColor(0x0000FF);
+  g->fillRect(0, 0, 12, 16);  // the next frame, half drawn
+  HAL_presentPendingScreen();
+  EXPECT_EQ(screen->presented.width * 100 + screen->presented.height, 2416);
+  EXPECT_EQ(frameOf(screen->presented), std::vector<uint16_t>(24 * 16, 0xF800));
+  // A resized buffer's next flush is presented at its new size.
+  window.width = 8;
+  window.height = 4;
+  HAL_resizeScreenBuffer(screen);
+  g->setColor(0x0000FF);
+  g->fillRect(0, 0, 8, 4);
+  HAL_flushScreenBuffer(screen);
+  HAL_presentPendingScreen();
+  EXPECT_EQ(frameOf(screen->presented), std::vector<uint16_t>(8 * 4, 0x001F));
+  g->releaseContext();
+  HAL_deleteScreenBuffer(screen);
 }
 
 TEST_F(ScreenTest, AScreenGraphicsHasNoImageToCopyInOrToMakeTransparent) {

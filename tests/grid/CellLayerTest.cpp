@@ -1,13 +1,16 @@
 // The grid layer: tiles cut from a tile set, cell values and animated
 // cells, and painting compared pixel for pixel with a brute-force painter
 // over a table of scroll positions (off every edge, negative, a map
-// narrower than the view) and clips; the caller's clip is kept.
+// narrower than the view) and clips, and over maps of runs of neighbouring
+// tiles (drawn one blit a run) at random scrolls and clips; the caller's
+// clip is kept.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "DisplayFixture.h"
+#include "GridFixtures.h"
 #include "java_lang_ArrayIndexOutOfBoundsException.h"
 #include "java_lang_IllegalArgumentException.h"
 #include "tq_CellLayer.h"
@@ -171,6 +174,88 @@ TEST_F(Grid, PaintsWhatTheBruteForcePainterPaints) {
       EXPECT_EQ(painted(layer, v.clipX, v.clipY, v.clipW, v.clipH),
                 bruteForce(layer, tiles, v.clipX, v.clipY, v.clipW, v.clipH));
     }
+  }
+}
+
+// A map made as backgrounds are: runs of cells showing tiles that follow
+// each other in the tile set (some running past the end of a tile-set row),
+// with empty cells, animated cells and high bits between and inside them.
+VMPtr<CellLayer> runMap(VMPtr<Image> tiles, int32_t columns, int32_t rows, uint8_t separate, uint32_t seed) {
+  VMPtr<CellLayer> layer = CellLayer::_VM_new()->_VM_init(0, separate, 0, kView, kView);
+  layer->setTiles(columns, rows, tiles, kCell, kCell);
+  const int32_t tileCount = (tiles->getWidth() / kCell) * (tiles->getHeight() / kCell);
+  std::mt19937 random(seed);
+  for (int32_t r = 0; r < rows; ++r) {
+    int32_t tile = 0;
+    int32_t left = 0;
+    for (int32_t c = 0; c < columns; ++c) {
+      if (left == 0) {
+        tile = static_cast<int32_t>(random() % tileCount);
+        left = 1 + static_cast<int32_t>(random() % 7);
+      }
+      --left;
+      const int32_t value = (tile % tileCount + 1) | (random() % 4 == 0 ? 0x3000 : 0);
+      ++tile;
+      switch (random() % 12) {
+        case 0: layer->setCell(c, r, 0); break;
+        case 1: layer->setCell(c, r, layer->createAnimatedCell(value)); break;
+        default: layer->setCell(c, r, value); break;
+      }
+    }
+  }
+  return layer;
+}
+
+TEST_F(Grid, RunsOfNeighbouringTilesPaintWhatTheBruteForcePainterPaints) {
+  VMPtr<Image> tiles = tileSet(5, 3);
+  std::mt19937 random(23);
+  auto pick = [&](int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(random() % uint32_t(hi - lo + 1)); };
+  for (uint8_t separate : {0, 1}) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+      VMPtr<CellLayer> layer = runMap(tiles, pick(1, 14), pick(1, 10), separate, seed);
+      layer->setPosition(pick(-60, 120), pick(-60, 100));
+      const bool clipped = seed % 3 == 0;
+      const int32_t clipX = clipped ? pick(-10, 40) : 0, clipY = clipped ? pick(-10, 40) : 0;
+      const int32_t clipW = clipped ? pick(0, 50) : kView, clipH = clipped ? pick(0, 50) : kView;
+      SCOPED_TRACE("seed " + std::to_string(seed) + (separate ? ", separate tiles" : ""));
+      ASSERT_EQ(painted(layer, clipX, clipY, clipW, clipH), bruteForce(layer, tiles, clipX, clipY, clipW, clipH));
+    }
+  }
+}
+
+TEST_F(Grid, ARunOfNeighbouringTilesIsOneBlit) {
+  // Each row of the 10 x 8 map shows tiles 0..9 of a 5 x 2 tile set: two
+  // runs, as tile 5 starts the set's second row. The 48-pixel view covers
+  // 6 rows, and 6 or 7 columns.
+  struct Case {
+    const char* name;
+    int32_t x, y;
+    int32_t emptyColumn;  // a column of empty cells, -1 for none
+    uint8_t separate;
+    int32_t blits;
+  };
+  const Case cases[] = {
+      {"on cell edges: one run and the start of the next", 0, 0, -1, 0, 12},
+      {"part cells at both ends", 3, 5, -1, 0, 14},
+      {"only the second run", 40, 0, -1, 0, 6},
+      {"an empty cell splits the first run", 0, 0, 2, 0, 18},
+      {"separate tiles: one blit a cell", 3, 5, -1, 1, 49},
+  };
+  VMPtr<Image> tiles = tileSet(5, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VMPtr<CellLayer> layer = CellLayer::_VM_new()->_VM_init(0, c.separate, 0, kView, kView);
+    layer->setTiles(10, 8, tiles, kCell, kCell);
+    const int32_t animated = layer->createAnimatedCell(4);
+    for (int32_t r = 0; r < 8; ++r) {
+      for (int32_t col = 0; col < 10; ++col) layer->setCell(col, r, col == 3 ? animated : col + 1);
+      if (c.emptyColumn >= 0) layer->setCell(c.emptyColumn, r, 0);
+    }
+    layer->setPosition(c.x, c.y);
+    VMPtr<gridtest::BlitCounter> g = gridtest::BlitCounter::make(kView, kView);
+    layer->paint(g);
+    EXPECT_EQ(g->blits, c.blits);
+    EXPECT_EQ(gridtest::pixels(g->target), bruteForce(layer, tiles, 0, 0, kView, kView));
   }
 }
 

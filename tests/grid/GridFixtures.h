@@ -1,8 +1,9 @@
 #pragma once
 
 // Drawables and images shared by the grid layer's tests: a probe that logs
-// where it is painted, a blinking animation player, images of random
-// pixels with holes, and pixel read-back.
+// where it is painted, a blinking animation player, a Graphics that counts
+// its region draws, images of random pixels with holes, and pixel
+// read-back.
 
 #include <cstdint>
 #include <random>
@@ -110,6 +111,26 @@ inline VMPtr<VMArray<int32_t>> randomPixels(int32_t w, int32_t h, uint32_t seed,
   }
   return argb;
 }
+
+// A Graphics over a new w x h image that counts its drawRegion calls.
+class BlitCounter : public Graphics {
+  VM_CLASS(BlitCounter, Graphics)
+
+ public:
+  static VMPtr<BlitCounter> make(int32_t w, int32_t h) {
+    VMPtr<Image> image = Image::createImage(w, h);
+    VMPtr<BlitCounter> g = _VM_new();
+    g->initOverImage(image);
+    return g;
+  }
+  void drawRegion(const VMPtr<Image>& src, int32_t xSrc, int32_t ySrc, int32_t w, int32_t h, int32_t transform,
+                  int32_t xDest, int32_t yDest, int32_t anchor) override {
+    ++blits;
+    Graphics::drawRegion(src, xSrc, ySrc, w, h, transform, xDest, yDest, anchor);
+  }
+
+  int32_t blits = 0;
+};
 
 inline VMPtr<Image> randomImage(int32_t w, int32_t h, uint32_t seed, bool holes) {
   return Image::createRGBImage(randomPixels(w, h, seed, holes), w, h, holes);

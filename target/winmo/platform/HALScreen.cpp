@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -13,21 +14,45 @@
 
 namespace {
 
-// Every live screen, for the message loop's present-pending step. Touched
-// only under the global lock.
+// Every live screen, for the message loop's present-pending step. Changed
+// under the global lock and the list lock; the present-pending step holds
+// only the list lock, so a screen is not freed while it presents.
 std::vector<HALScreen*>& screens() {
   static std::vector<HALScreen*> list;
   return list;
 }
 
+std::mutex& listLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::atomic<int64_t> presents{0};
 
-// Hands the whole buffer to the main window; the window copies the pixels
+// Hands a whole frame to the main window; the window copies the pixels
 // before this returns.
-void present(HALScreen& screen) {
+void present(const uint16_t* pixels, int32_t width, int32_t height, int32_t stride) {
   presents.fetch_add(1);
-  const RasterSurface& s = *screen.surface;
-  CeFramePresenter::present(HAL_getMainWindow(), s.pixels, s.width, s.height, s.stride);
+  CeFramePresenter::present(HAL_getMainWindow(), pixels, width, height, stride);
+}
+
+// Copies the surface into `frame` (rows packed, stride = width). Under the
+// screen lock. False, with the frame emptied, when its buffer cannot grow
+// to the surface's size.
+bool copySurface(const RasterSurface& s, HALScreen::Frame& frame) {
+  try {
+    frame.pixels.resize(static_cast<size_t>(s.width) * s.height);
+  } catch (const std::bad_alloc&) {
+    frame = HALScreen::Frame{};
+    return false;
+  }
+  frame.width = s.width;
+  frame.height = s.height;
+  for (int32_t row = 0; row < s.height; ++row) {
+    std::memcpy(frame.pixels.data() + static_cast<size_t>(row) * s.width,
+                s.pixels + static_cast<size_t>(row) * s.stride, static_cast<size_t>(s.width) * sizeof(uint16_t));
+  }
+  return true;
 }
 
 // A 1 x 1 surface for contexts whose screen is gone: they keep drawing, but
@@ -97,7 +122,10 @@ HALStatus HAL_createScreenBuffer(HALScreenSizeSource* sizeSource, HALScreen** ou
     delete screen;
     return HAL_OUT_OF_MEMORY_ERR;
   }
-  screens().push_back(screen);
+  {
+    std::lock_guard<std::mutex> list(listLock());
+    screens().push_back(screen);
+  }
   sizeSource->attachScreen(screen);
   *out = screen;
   return HAL_OK;
@@ -116,23 +144,29 @@ HALStatus HAL_getScreenBufferSize(HALScreen* screen, int32_t* width, int32_t* he
 
 HALStatus HAL_flushScreenBuffer(HALScreen* screen) {
   if (screen == nullptr) return HAL_ILLEGAL_ARGUMENT_ERR;
+  const RasterSurface& s = *screen->surface;
   if (HAL_isMainThread()) {
-    present(*screen);
+    present(s.pixels, s.width, s.height, s.stride);
     return HAL_OK;
   }
-  // Hand the present to the main thread without holding the global lock
-  // while the screen lock is taken, and without waiting for the present.
-  // The flush that marks the screen pending wakes the main thread's loop
-  // with a message; later ones find it pending and add nothing.
-  const int levels = HAL_suspendGlobalLock();
+  // Hand the frame to the main thread without waiting for anything but the
+  // screen lock, which the main thread holds only to take the frame: the
+  // frame is copied as it is now (the caller goes on drawing the next one
+  // into the surface), marked pending, and the flush that marks it pending
+  // wakes the main thread's loop with a message; later ones replace the
+  // copy and add nothing. The global lock stays held. A frame that finds
+  // no memory for its copy is not shown (nor is an earlier one).
   bool wasPending = false;
   {
     std::lock_guard<std::mutex> guard(screen->lock);
+    if (!copySurface(s, screen->flushed)) {
+      screen->pending = false;
+      return HAL_OK;
+    }
     wasPending = screen->pending;
     screen->pending = true;
   }
   if (!wasPending) HAL_postToMainWindow(HAL_MSG_PRESENT, 0, 0);
-  HAL_resumeGlobalLock(levels);
   return HAL_OK;
 }
 
@@ -141,18 +175,26 @@ HALStatus HAL_flushScreenBufferRegion(HALScreen* screen, int32_t, int32_t, int32
 }
 
 void HAL_presentPendingScreen() {
+  std::lock_guard<std::mutex> list(listLock());
   for (HALScreen* screen : screens()) {
-    std::lock_guard<std::mutex> guard(screen->lock);
-    if (!screen->pending) continue;
-    present(*screen);
-    screen->pending = false;
+    {
+      std::lock_guard<std::mutex> guard(screen->lock);
+      if (!screen->pending) continue;
+      std::swap(screen->flushed, screen->presented);
+      screen->pending = false;
+    }
+    const HALScreen::Frame& frame = screen->presented;
+    present(frame.pixels.data(), frame.width, frame.height, frame.width);
   }
 }
 
 HALStatus HAL_deleteScreenBuffer(HALScreen* screen) {
   if (screen == nullptr) return HAL_ILLEGAL_ARGUMENT_ERR;
-  std::vector<HALScreen*>& list = screens();
-  list.erase(std::remove(list.begin(), list.end(), screen), list.end());
+  {
+    std::lock_guard<std::mutex> guard(listLock());
+    std::vector<HALScreen*>& list = screens();
+    list.erase(std::remove(list.begin(), list.end(), screen), list.end());
+  }
   {
     std::lock_guard<std::mutex> guard(screen->lock);
     screen->pending = false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "HALArray.h"
 #include "HALShellHooks.h"
@@ -14,13 +15,14 @@ class RasterSurface;
 // display's size, and its presentation in the main window.
 //
 // Only the main thread presents. A flush on the main thread presents at
-// once; a flush from another thread leaves the global lock, marks the
-// screen pending under the screen lock, posts HAL_MSG_PRESENT to wake the
-// main thread's loop when the screen was not pending yet, and takes the
-// global lock back; the loop presents the latest contents at its next pass
-// (several flushes before then give one present). The present copies
-// the pixels to the window while the main thread holds the global lock, so
-// a frame is never shown half drawn by a Java thread.
+// once. A flush from another thread keeps the global lock: under the screen
+// lock it copies the surface into `flushed` and marks the screen pending,
+// and it posts HAL_MSG_PRESENT to wake the main thread's loop when the
+// screen was not pending yet. The loop, after its pass under the global
+// lock, takes the latest flushed frame under the screen lock (a swap with
+// `presented`) and presents that copy outside both locks (several flushes
+// before then give one present of the latest). A presented frame is always
+// one whole flushed frame, whatever the flushing thread draws meanwhile.
 //
 // Ownership: HAL_createScreenBuffer makes the screen, HAL_deleteScreenBuffer
 // frees it with its surface. The drawing contexts made over it
@@ -28,8 +30,9 @@ class RasterSurface;
 // screen keeps a list of them, to tell them when the surface is
 // reallocated, and each leaves the list when it is destroyed.
 //
-// Lock order: the global lock, then the screen lock; the screen lock is
-// held only for the pending flag and the present.
+// Lock order: the global lock, then the list of screens' lock, then the
+// screen lock; the screen lock is held only for the flushed copy and the
+// pending flag, and no lock is taken while it is held.
 struct HALScreen {
   int32_t width = 0;
   int32_t height = 0;
@@ -38,6 +41,14 @@ struct HALScreen {
   RasterSurface* surface = nullptr;
   HALArray contexts;    // HALScreenContext*, in the order they were made
   bool pending = false;  // guarded by `lock`
+  // A whole frame, rows packed.
+  struct Frame {
+    std::vector<uint16_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+  };
+  Frame flushed;    // the latest flushed frame; guarded by `lock`
+  Frame presented;  // the frame the main thread presents; main thread only
 };
 
 // A drawing context over a screen buffer. When the buffer is reallocated

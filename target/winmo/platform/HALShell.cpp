@@ -57,10 +57,9 @@ void preTranslateKey(MSG* msg) {
   }
 }
 
-// One pass of the active branch, under the lock: dispatch the message the
-// wait took (when there is one), drain the queue, then present a pending
-// screen. True when the quit message came.
-bool activePass(MSG* waited, int& result) {
+// Dispatches the message the wait took (when there is one) and drains the
+// queue, under the lock. True when the quit message came.
+bool dispatchPass(MSG* waited, int& result) {
   HALLockScope lock;
   bool done = false;
   MSG msg;
@@ -72,6 +71,15 @@ bool activePass(MSG* waited, int& result) {
   };
   if (waited != nullptr) dispatch(waited);
   while (PeekMessageW(&msg, HAL_getMainWindow(), 0, 0, PM_REMOVE)) dispatch(&msg);
+  return done;
+}
+
+// One pass of the active branch: under the lock, dispatch the message the
+// wait took (when there is one) and drain the queue; then, outside it,
+// present a pending screen, so that a thread that flushes or draws never
+// waits for the present. True when the quit message came.
+bool activePass(MSG* waited, int& result) {
+  const bool done = dispatchPass(waited, result);
   if (running.load() && !done) HAL_presentPendingScreen();
   return done;
 }

@@ -91,14 +91,18 @@ void screenResized(void* owner, int32_t width, int32_t height) {
 VMPtr<Graphics> Graphics::create(VMPtr<Image> image) {
   if (!image) _VM_throwNullPointerException();
   VMPtr<Graphics> g = _VM_new();
-  g->Object::_VM_init();
-  if (HAL_createGraphicsWithImage(&g->context, image->nativeImage()) != HAL_OK) {
+  g->initOverImage(image);
+  return g;
+}
+
+void Graphics::initOverImage(const VMPtr<Image>& image) {
+  Object::_VM_init();
+  if (HAL_createGraphicsWithImage(&context, image->nativeImage()) != HAL_OK) {
     _VM_fatalError("HAL_createGraphicsWithImage() failed.");
   }
-  g->target = image;
-  g->setSize(image->width, image->height);
-  g->reset(false);
-  return g;
+  target = image;
+  setSize(image->width, image->height);
+  reset(false);
 }
 
 VMPtr<Graphics> Graphics::create(HALScreen* screen) {
@@ -411,7 +415,7 @@ void Graphics::drawImage(VMPtr<Image> img, int32_t x, int32_t y, int32_t anchor)
   }
 }
 
-void Graphics::drawRegion(VMPtr<Image> src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
+void Graphics::drawRegion(const VMPtr<Image>& src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
                           int32_t transform, int32_t xDest, int32_t yDest, int32_t anchor) {
   if (!src) _VM_throwNullPointerException();
   if ((transform & ~kDrawRegionFlags) != 0 || !validAnchor(anchor, BASELINE)) illegalArgument();

@@ -43,6 +43,8 @@ class Graphics : public virtual java::lang::Object {
 
   // A Graphics over a mutable image (Image.getGraphics).
   static VMPtr<Graphics> create(VMPtr<Image> image);
+  // The construction of create(image), for a new object of a subclass.
+  void initOverImage(const VMPtr<Image>& image);
   // A Graphics over a screen buffer (GameCanvas.getGraphics). It follows
   // the buffer's size when the buffer is reallocated.
   static VMPtr<Graphics> create(HALScreen* screen);
@@ -101,7 +103,9 @@ class Graphics : public virtual java::lang::Object {
   virtual void drawChars(VMPtr<VMArray<char16_t>> data, int32_t offset, int32_t length, int32_t x,
                          int32_t y, int32_t anchor);
   virtual void drawImage(VMPtr<Image> img, int32_t x, int32_t y, int32_t anchor);
-  virtual void drawRegion(VMPtr<Image> src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
+  // The source is taken by reference to the caller's: drawing a region
+  // makes no scoped reference of its own.
+  virtual void drawRegion(const VMPtr<Image>& src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
                           int32_t transform, int32_t xDest, int32_t yDest, int32_t anchor);
   virtual void copyArea(int32_t xSrc, int32_t ySrc, int32_t width, int32_t height, int32_t xDest,
                         int32_t yDest, int32_t anchor);
