@@ -26,6 +26,8 @@ using java::lang::OutOfMemoryError;
 using Sizes = VMArray<int32_t>;
 
 int32_t ResourcePack::currentPack;
+VMCString ResourcePack::indexFault;
+int32_t ResourcePack::told;
 VMStatic<java::lang::StringBuffer> ResourcePack::nameBuffer;
 
 void ResourcePack::_VM_clinit() {
@@ -141,11 +143,35 @@ uint8_t ResourcePack::readIndex(VMPtr<Stream> in) {
     return 1;
   } catch (Exception* e) {
     VMPtr<Exception> dropped(e);
+    indexFault = describe(e);
   } catch (OutOfMemoryError* e) {
     VMPtr<OutOfMemoryError> dropped(e);
+    indexFault = describe(e);
   }
   unload();
   return 0;
+}
+
+void ResourcePack::tellUnreadable(const VMPtr<String>& name, const char* what) {
+  VMCString file;
+  if (name) name->_VM_toCString(file);
+  std::fprintf(stderr, "jme: rsc%s: %s\n", file.c_str(), what);
+  std::fflush(stderr);
+  ++told;
+}
+
+VMCString ResourcePack::describe(java::lang::Throwable* t) {
+  VMPtr<java::lang::Throwable> thrown(t);
+  VMCString out;
+  VMPtr<String> message = thrown->getMessage();
+  if (message) {
+    message->_VM_toCString(out);
+  } else if (dynamic_cast<java::io::EOFException*>(thrown.get()) != nullptr) {
+    out = "cut short";
+  } else {
+    thrown->getClass()->getName()->_VM_toCString(out);
+  }
+  return out;
 }
 
 namespace {
@@ -161,7 +187,7 @@ int64_t unsignedAt(const int8_t* at, int32_t width) {
 
 }  // namespace
 
-VMPtr<ResourcePack::Bytes> ResourcePack::readBytes(const VMPtr<Stream>& in, int32_t length) {
+VMPtr<ResourcePack::Bytes> ResourcePack::readBytes(const VMPtr<Stream>& in, int32_t length, int64_t start) {
   constexpr int32_t kFirstPiece = 64 * 1024;
   VMPtr<Bytes> out = Bytes::create(std::min(length, kFirstPiece));
   int32_t have = 0;
@@ -172,7 +198,12 @@ VMPtr<ResourcePack::Bytes> ResourcePack::readBytes(const VMPtr<Stream>& in, int3
       out = bigger;
     }
     const int32_t got = in->read(out, have, out->length - have);
-    if (got < 0) _VM_throwNew<java::io::EOFException>();
+    if (got < 0) {
+      char message[80];
+      std::snprintf(message, sizeof message, "cut short at byte %lld of %lld", static_cast<long long>(start + have),
+                    static_cast<long long>(start + length));
+      _VM_throwNew<java::io::EOFException>(message);
+    }
     have += got;
   }
   return out;
@@ -198,7 +229,8 @@ void ResourcePack::readTables(const VMPtr<Stream>& in) {
   if (dataInMemory) {
     const int32_t total = in->readInt();
     if (total < 0 || sum > total) refuse("Invalid RP index: sizes do not fit the total");
-    d = readBytes(in, total);
+    // The index's bytes: its flag, count, sizes, types and total.
+    d = readBytes(in, total, 3 + static_cast<int64_t>(n) * (width + 1) + 4);
   } else if (sum > INT32_MAX) {
     refuse("Invalid RP index: sizes do not fit the total");
   }
@@ -213,18 +245,21 @@ void ResourcePack::ensurePack(int32_t id) {
   if (p == 0 || p == currentPack) return;
   unload();
   if (p < 0) return;
+  const int32_t toldBefore = told;
   try {
     VMPtr<Stream> s = openPack(p);
     if (s) {
-      readIndex(s);
+      if (!readIndex(s)) tellUnreadable(getFileName(p, -1), indexFault.c_str());
       s->close();
     }
   } catch (Exception* e) {
     VMPtr<Exception> dropped(e);
     unload();
+    if (told == toldBefore) tellUnreadable(getFileName(p, -1), describe(e).c_str());
   } catch (OutOfMemoryError* e) {
     VMPtr<OutOfMemoryError> dropped(e);
     unload();
+    if (told == toldBefore) tellUnreadable(getFileName(p, -1), describe(e).c_str());
   }
   currentPack = p;
 }
@@ -273,6 +308,7 @@ void ResourcePack::readFile(VMPtr<String> name, int32_t offset, const VMPtr<Byte
   } catch (Exception* e) {
     VMPtr<Exception> cause(e);
     closeQuietly(s);
+    tellUnreadable(name, s ? describe(e).c_str() : "missing");
     _VM_throwNew<java::lang::RuntimeException>(cause->toString());
   }
   closeQuietly(s);
@@ -289,7 +325,10 @@ int32_t ResourcePack::getType(int32_t id) {
 VMPtr<ResourcePack::Stream> ResourcePack::openPack(int32_t pack) {
   singleFile = 1;
   dataInMemory = 1;
-  return openFile(getFileName(pack, -1));
+  VMPtr<String> name = getFileName(pack, -1);
+  VMPtr<Stream> s = openFile(name);
+  if (!s) tellUnreadable(name, "missing");
+  return s;
 }
 
 VMPtr<ResourcePack::Stream> ResourcePack::openFile(VMPtr<String> name) {

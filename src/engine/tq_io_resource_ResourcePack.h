@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "VMArray.h"
+#include "VMCString.h"
 #include "VMClassKit.h"
 #include "java_io_DataInputStream.h"
 #include "java_lang_String.h"
 #include "java_lang_StringBuffer.h"
+#include "java_lang_Throwable.h"
 #include "javax_microedition_lcdui_Image.h"
 
 namespace tq::io::resource {
@@ -64,8 +66,10 @@ class ResourcePack : public virtual java::lang::Object {
   // needed; EOFException when it ends first. The array grows with the
   // bytes that arrive (from 64 KiB, doubling), so a length larger than the
   // stream costs memory in proportion to what the stream really holds,
-  // whatever the stream's available() says.
-  static VMPtr<Bytes> readBytes(const VMPtr<Stream>& in, int32_t length);
+  // whatever the stream's available() says. `start` is the stream's
+  // position at the first byte, for the message of the EOFException
+  // ("cut short at byte <position> of <start + length>").
+  static VMPtr<Bytes> readBytes(const VMPtr<Stream>& in, int32_t length, int64_t start = 0);
   virtual void ensurePack(int32_t id);
   // A stream over exactly the resource's bytes (in place with `singleFile`).
   virtual VMPtr<Stream> getStream(int32_t id);
@@ -121,12 +125,24 @@ class ResourcePack : public virtual java::lang::Object {
   // RuntimeException with the cause's text when it is missing or short.
   void readFile(VMPtr<String> name, int32_t offset, const VMPtr<Bytes>& dest);
   static void closeQuietly(const VMPtr<Stream>& s);
+  // Says on standard error which file of rsc/ cannot be read and why
+  // ("jme: rsc/RP3part1.rp: cut short at byte 4096 of 9210"): a pack that
+  // cannot be read usually ends the game, and its exception alone does not
+  // name the file. `name` is the pack's file name ("/RP3part1.rp").
+  static void tellUnreadable(const VMPtr<String>& name, const char* what);
+  // What is wrong, in words: the exception's message, "cut short" for an
+  // end of file without one, else the exception's class.
+  static VMCString describe(java::lang::Throwable* t);
   // The image of bytes `off` .. of `a`, decoded with `palette` swapped in.
   static VMPtr<Image> decodeWithPalette(VMPtr<Bytes> a, int32_t off, int32_t size, VMPtr<Bytes> palette);
 
  private:
   // The reading of readIndex; throws on any fault.
   void readTables(const VMPtr<Stream>& in);
+  // Why the last readIndex failed, and how many lines tellUnreadable has
+  // written (so that ensurePack adds its own only when none was).
+  static VMCString indexFault;
+  static int32_t told;
 };
 
 }  // namespace tq::io::resource

@@ -1,9 +1,12 @@
 #include "tq_io_resource_ResourcePackChunked.h"
 
+#include <cstdio>
+
 #include "VMCollector.h"
 #include "VMJava.h"
 #include "VMThrow.h"
 #include "java_io_ByteArrayInputStream.h"
+#include "java_io_EOFException.h"
 #include "java_io_IOException.h"
 #include "java_lang_Exception.h"
 #include "java_lang_OutOfMemoryError.h"
@@ -76,7 +79,10 @@ void ResourcePackChunked::failOpen(const VMPtr<java::lang::Throwable>& cause, co
 }
 
 void ResourcePackChunked::readChunked(int32_t pack, const VMPtr<Stream>& s) {
-  if (!s) _VM_throwNew<IOException>(getFileName(pack, -1));
+  if (!s) {
+    tellUnreadable(getFileName(pack, -1), "missing");
+    _VM_throwNew<IOException>(getFileName(pack, -1));
+  }
   const int32_t marker = s->readInt();
   if (marker != Chunk::kMarker) {
     mismatch("Invalid chunked RP file marker, expecting ", Chunk::idToString(Chunk::kMarker), Chunk::idToString(marker));
@@ -125,13 +131,23 @@ void ResourcePackChunked::readSplitData(int32_t pack, const VMPtr<Chunk>& splitM
   VMPtr<Bytes> d = Bytes::create(total);
   int32_t position = 0;
   for (int32_t i = 0; i < parts; ++i) {
-    VMPtr<Stream> part = openFile(getFileName(pack, i + 1));
-    if (!part) _VM_throwNew<IOException>(getFileName(pack, i + 1));
+    VMPtr<String> name = getFileName(pack, i + 1);
+    VMPtr<Stream> part = openFile(name);
+    if (!part) {
+      tellUnreadable(name, "missing");
+      _VM_throwNew<IOException>(name);
+    }
+    // A resource file's stream knows its length: what it holds, for the
+    // message when it ends before the part's size.
+    const int32_t held = part->available();
     try {
       part->readFully(d, position, partSizes->at(i));
     } catch (java::lang::Throwable* t) {
       VMPtr<java::lang::Throwable> thrown(t);
       closeQuietly(part);
+      char what[80];
+      std::snprintf(what, sizeof what, "cut short at byte %d of %d", held, partSizes->at(i));
+      tellUnreadable(name, dynamic_cast<java::io::EOFException*>(thrown.get()) != nullptr ? what : describe(t).c_str());
       _VM_throw(thrown);
     }
     closeQuietly(part);

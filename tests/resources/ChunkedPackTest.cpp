@@ -257,6 +257,49 @@ TEST(ChunkedPack, BrokenFilesLeaveNoTables) {
   }
 }
 
+// A pack that cannot be read is named on standard error with what is wrong,
+// one line for the file at fault: a part file rather than its main file.
+TEST(ChunkedPack, AnUnreadablePackFileIsNamedOnStandardError) {
+  ProgramFolder folder;
+  VMTestEnv::start();
+  folder.put("RP20.rp", content::writeSimplePack({{9, {42}}}));
+  const Bytes simple = content::writeSimplePack({{0, {1, 2, 3}}, {0, {4, 5}}});
+  const std::string full = std::to_string(simple.size());
+  const std::string less = std::to_string(simple.size() - 1);
+  const Bytes rphe = chunk("RPHe", content::writePackIndex({{0, Bytes(2)}, {0, Bytes(3)}}));
+  struct Case {
+    const char* what;
+    int32_t pack;
+    const char* file;
+    Bytes bytes;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"missing", 2, nullptr, {}, "jme: rsc/RP2.rp: missing\n"},
+      {"data cut short", 2, "RP2.rp", Bytes(simple.begin(), simple.end() - 1),
+       "jme: rsc/RP2.rp: cut short at byte " + less + " of " + full + "\n"},
+      {"index cut short", 2, "RP2.rp", Bytes(simple.begin(), simple.begin() + 4), "jme: rsc/RP2.rp: cut short\n"},
+      {"chunked, missing", 3, nullptr, {}, "jme: rsc/RP3.rp: missing\n"},
+      {"chunked, bad marker", 3, "RP3.rp", cat({{'A', 'B', 'C', 'D', 0, 4, 0, 0}}),
+       "jme: rsc/RP3.rp: java.io.IOException: Invalid chunked RP file marker, expecting '%PR%' instead of 'DCBA'\n"},
+      {"part missing", 3, "RP3.rp", chunkedFile({rphe, chunk("FSLM", splitMapBody(6, {5, 1}))}),
+       "jme: rsc/RP3part2.rp: missing\n"},
+      {"part cut short", 3, "RP3.rp", chunkedFile({rphe, chunk("FSLM", splitMapBody(9, {9}))}),
+       "jme: rsc/RP3part1.rp: cut short at byte 5 of 9\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.remove("RP2.rp");
+    folder.remove("RP3.rp");
+    folder.put("RP3part1.rp", Bytes(5, 1));
+    if (c.file) folder.put(c.file, c.bytes);
+    testing::internal::CaptureStderr();
+    java_test::thrownMessage<java::lang::RuntimeException>([&] { Resources::getSize(c.pack * 1024); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_EQ(nativeBytes(Resources::getBytes(0x5000)), Bytes{42});
+  }
+}
+
 // A data stream over `bytes` through the engine's buffered stream, whose
 // available() counts only the bytes in its buffer.
 VMPtr<java::io::DataInputStream> buffered(const Bytes& bytes) {

@@ -9,4 +9,9 @@ VMPtr<EOFException> EOFException::_VM_init() {
   return VMPtr<EOFException>(this);
 }
 
+VMPtr<EOFException> EOFException::_VM_init(VMPtr<java::lang::String> message) {
+  IOException::_VM_init(message);
+  return VMPtr<EOFException>(this);
+}
+
 }  // namespace java::io

@@ -11,6 +11,7 @@ class EOFException : public IOException {
 
  public:
   VMPtr<EOFException> _VM_init();
+  VMPtr<EOFException> _VM_init(VMPtr<java::lang::String> message);
 };
 
 }  // namespace java::io
