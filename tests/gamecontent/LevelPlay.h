@@ -7,8 +7,8 @@
 // pixels a 40 ms frame, the taps of a solution, the camera with its
 // catch-up rule and its end-of-map test, the objects' ticks), so that a
 // level's solution can be checked, and planned, before the play scene
-// runs it. Pick-ups are left out: they live in the interface pack and
-// never stop a runner.
+// runs it. The pick-ups are made as the play scene makes them, and an item
+// that a runner passes without taking it counts as trouble.
 
 #include <cstdint>
 #include <string>
@@ -16,21 +16,30 @@
 
 #include "PackFixtures.h"
 #include "PlayLevels.h"
+#include "PlayTables.h"
 #include "main_CommonCanvas.h"
 #include "main_Main.h"
 #include "ui_LevelLoader.h"
 
 namespace gamecontenttest {
 
+// The game's content sources, and the number of levels.
+inline const std::filesystem::path kGame = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game";
+inline constexpr int kLevels = playtables::kGroups * playtables::kStages;
+
 // What became of the runners, frame by frame.
 struct PlayRun {
   bool completed = false;  // both runners passed the map's right end
   int frames = 0;          // playing frames run
   // The first frame in which each runner (0 object A, 1 object B) was hit,
-  // pushed back by something solid, or died; 0 for none.
+  // pushed back by something solid, died, or passed an item of its lane
+  // without taking it; 0 for none.
   int trouble[2] = {0, 0};
   std::string what[2];
+  int troubleX[2] = {0, 0};  // where each runner was then
   int livesLeft[2] = {0, 0};
+  int gathered = 0;  // items taken (the play counter)
+  int items = 0;     // items the level holds
   int firstTrouble() const;  // the earlier of the two, 0 for none
 };
 
@@ -47,19 +56,24 @@ class LevelPlay {
 
   // Plays level n at a tier with the taps, until both runners pass the end,
   // a runner is knocked out, or `maxFrames`; with `stopAtTrouble`, stops
-  // at the first trouble.
+  // at the first trouble. With `solo` 0 or 1 only that runner's knock-out
+  // ends the round.
   PlayRun play(int level, int tier, const std::vector<gamecontent::Tap>& taps, bool stopAtTrouble = false,
-               int maxFrames = 3000);
+               int maxFrames = 3000, int solo = -1);
   // Level n loaded through the controller's level loader, afresh.
   VMPtr<ui::LevelLoader> load(int level);
-  // A solution found by trying jumps before each trouble, in the middle of
-  // the frames that clear it; empty with `ok` false when none is found.
+  // A solution found by trying jumps (and drops for a missed item) before
+  // each trouble, in the middle of the frames that clear it; empty with
+  // `ok` false when none is found.
   std::vector<gamecontent::Tap> plan(int level, bool& ok);
   // What the last plan that failed could not clear.
   const std::string& planFailure() const { return failure_; }
 
  private:
-  PlayRun playRound(int level, int tier, const std::vector<gamecontent::Tap>& taps, bool stopAtTrouble, int maxFrames);
+  std::vector<gamecontent::Tap> clearingTaps(int level, const std::vector<gamecontent::Tap>& taps, const PlayRun& run,
+                                            int r, gamecontent::TapRegion region);
+  PlayRun playRound(int level, int tier, const std::vector<gamecontent::Tap>& taps, bool stopAtTrouble, int maxFrames,
+                    int solo);
 
   pack_fixtures::ProgramFolder folder_;
   bool vmStarted_;
