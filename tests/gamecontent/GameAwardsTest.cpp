@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LevelPlay.h"
+#include "SharedLevelPlay.h"
 #include "PlayTables.h"
 #include "main_Game.h"
 #include "main_Main.h"
@@ -21,7 +21,7 @@ using scene::menu::MenuScene;
 constexpr int kTiers = 5;
 
 TEST(GameAwards, EveryLevelOfEveryTierPlayedByItsSolutionEarnsEveryAward) {
-  LevelPlay& play = LevelPlay::shared();
+  LevelPlay& play = sharedPlay();
   Game::resetUnlocks();
   Game::resetProgress();
   Game::resetBest();

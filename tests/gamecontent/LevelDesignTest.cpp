@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "LevelPlay.h"
+#include "SharedLevelPlay.h"
 #include "PlayTables.h"
 
 namespace gamecontenttest {

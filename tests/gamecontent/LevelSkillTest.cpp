@@ -10,10 +10,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 
-#include "LevelPlay.h"
+#include "SharedLevelPlay.h"
+#include "PlayChecks.h"
 #include "PlayTables.h"
 
 namespace gamecontenttest {
@@ -22,38 +22,16 @@ namespace {
 using gamecontent::Tap;
 using gamecontent::TapRegion;
 
-constexpr int kRhythms[] = {6, 8, 10};
-constexpr int kMostRhythmWins = 3;
-constexpr int kRandomSeeds = 20;
-constexpr int kFirstNoRandomWin = kLevels - 10;
-
-// Frames a run may take: the map's width at 5 pixels a frame and a margin
-// (a runner held back by a block stays so).
-int framesFor(int n) {
-  const gamecontent::LevelSource s = gamecontent::readLevelSource(gamecontent::levelSourcePath(kGame, n));
-  return s.columns * playtables::kCell / 5 + 100;
-}
-
-// A jump every `period` frames, objects A and B by turns.
-std::vector<Tap> rhythm(int period, int frames) {
-  std::vector<Tap> taps;
-  for (int f = 1, k = 0; f <= frames; f += period, ++k) taps.push_back({f, k % 2 ? TapRegion::BJump : TapRegion::AJump});
-  return taps;
-}
-
-// In each frame, with a chance of 6 %, a tap on one of the four regions.
-std::vector<Tap> randomTaps(unsigned seed, int frames) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> percent(0, 99), region(0, 3);
-  std::vector<Tap> taps;
-  for (int f = 1; f <= frames; ++f) {
-    if (percent(random) < 6) taps.push_back({f, static_cast<TapRegion>(region(random))});
-  }
-  return taps;
-}
+using content::check::framesFor;
+using content::check::kFirstNoRandomWin;
+using content::check::kMostRhythmWins;
+using content::check::kRandomSeeds;
+using content::check::kRhythms;
+using content::check::randomTaps;
+using content::check::rhythmTaps;
 
 bool wins(int n, int tier, const std::vector<Tap>& taps, int frames) {
-  const PlayRun run = LevelPlay::shared().play(n, tier, taps, false, frames);
+  const PlayRun run = sharedPlay().play(n, tier, taps, false, frames);
   return run.completed;
 }
 
@@ -64,7 +42,7 @@ TEST(LevelSkill, NoInputRhythmOrRandomTapsWinTheLevels) {
     int rhythmWins = 0;
     for (int n = 0; n < kLevels; ++n) {
       SCOPED_TRACE("level " + std::to_string(n) + ", tier " + std::to_string(tier));
-      const int frames = framesFor(n);
+      const int frames = framesFor(kGame, n);
       const bool none = wins(n, tier, {}, frames);
       if (n > 0) {
         EXPECT_FALSE(none) << "won without input";
@@ -73,7 +51,7 @@ TEST(LevelSkill, NoInputRhythmOrRandomTapsWinTheLevels) {
                         " | " + (none ? "won" : "-");
       bool anyRhythm = false;
       for (int period : kRhythms) {
-        const bool won = wins(n, tier, rhythm(period, frames), frames);
+        const bool won = wins(n, tier, rhythmTaps(period, frames), frames);
         anyRhythm = anyRhythm || won;
         row += won ? " | won" : " | -";
       }

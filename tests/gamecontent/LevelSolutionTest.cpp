@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "LevelPlay.h"
+#include "SharedLevelPlay.h"
 #include "PlayTables.h"
 
 namespace gamecontenttest {
@@ -22,8 +22,6 @@ using gamecontent::Tap;
 using gamecontent::TapRegion;
 
 constexpr int kItems = 15;
-
-LevelPlay& sharedPlay() { return LevelPlay::shared(); }
 
 std::vector<Tap> solution(int n) { return gamecontent::readSolution(gamecontent::solutionPath(kGame, n)); }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The built levels played in process by the game's own objects: the
-// game's resource folder built from the manifest into a program folder, a
-// test VM, the game canvas and controller, and the play scene's per-frame
+// resource folder the program directory points at, the game canvas and
+// controller, and the play scene's per-frame
 // rules around the real main objects and barriers (the forward step of 5
 // pixels a 40 ms frame, the taps of a solution, the camera with its
 // catch-up rule and its end-of-map test, the objects' ticks), so that a
@@ -14,17 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "PackFixtures.h"
 #include "PlayLevels.h"
 #include "PlayTables.h"
 #include "main_CommonCanvas.h"
 #include "main_Main.h"
 #include "ui_LevelLoader.h"
 
-namespace gamecontenttest {
+namespace content::check {
 
-// The game's content sources, and the number of levels.
-inline const std::filesystem::path kGame = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game";
+// The number of levels.
 inline constexpr int kLevels = playtables::kGroups * playtables::kStages;
 
 // What became of the runners, frame by frame.
@@ -45,10 +43,9 @@ struct PlayRun {
 
 class LevelPlay {
  public:
-  // The one of the test process (one VM, one controller).
-  static LevelPlay& shared();
-
-  // Builds rsc/ from the game's manifest into a program folder of its own.
+  // Needs a running VM on the calling thread (VMTestEnv::start()) and the
+  // program directory pointing at a folder whose rsc/ holds the game's
+  // packs. One at a time: the game's controller and objects are global.
   LevelPlay();
   ~LevelPlay();
   LevelPlay(const LevelPlay&) = delete;
@@ -75,11 +72,9 @@ class LevelPlay {
   PlayRun playRound(int level, int tier, const std::vector<gamecontent::Tap>& taps, bool stopAtTrouble, int maxFrames,
                     int solo);
 
-  pack_fixtures::ProgramFolder folder_;
-  bool vmStarted_;
   VMPtr<main::CommonCanvas> canvas_;
   VMPtr<main::Main> controller_;
   std::string failure_;
 };
 
-}  // namespace gamecontenttest
+}  // namespace content::check

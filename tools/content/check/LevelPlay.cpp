@@ -5,24 +5,21 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "JavaTask.h"
-#include "JavaTestSupport.h"
-#include "Manifest.h"
-#include "ManifestBuilder.h"
-#include "PlainCanvas.h"
+#include "CheckSupport.h"
 #include "PlayTables.h"
-#include "VMTestEnv.h"
+#include "java_lang_Thread.h"
 #include "main_Game.h"
 #include "scene_SceneManager.h"
 #include "scene_maingame_InGameBarrier.h"
 #include "scene_maingame_InGameObject.h"
 #include "tq_CellLayer.h"
 #include "tq_Resources.h"
+#include "tq_TqCanvas.h"
 #include "ui_LevelLoader.h"
 #include "ui_ResManager.h"
 #include "ui_Scene.h"
 
-namespace gamecontenttest {
+namespace content::check {
 
 // A scene of its own only for its frame time, which the objects' ticks read.
 class StepScene : public ui::Scene {
@@ -35,11 +32,11 @@ class StepScene : public ui::Scene {
   void paintBackground(VMPtr<Graphics>) override {}
 };
 
-}  // namespace gamecontenttest
+}  // namespace content::check
 
-VM_REGISTER_CLASS(gamecontenttest::StepScene, "gamecontenttest.StepScene", "ui.Scene", 0);
+VM_REGISTER_CLASS(content::check::StepScene, "content.check.StepScene", "ui.Scene", 0);
 
-namespace gamecontenttest {
+namespace content::check {
 
 namespace {
 
@@ -265,29 +262,6 @@ class Round {
 
 }  // namespace
 
-namespace {
-
-const std::filesystem::path* sharedFolder = nullptr;
-void removeSharedFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(*sharedFolder, ignored);
-}
-
-}  // namespace
-
-LevelPlay& LevelPlay::shared() {
-  // The VM and its objects stay for the process's life (nothing of them is
-  // torn down at exit); only the program folder, with the rsc/ built for
-  // it, is removed then.
-  static LevelPlay* play = [] {
-    auto* made = new LevelPlay();
-    sharedFolder = new std::filesystem::path(made->folder_.root());
-    std::atexit(removeSharedFolder);
-    return made;
-  }();
-  return *play;
-}
-
 VMPtr<ui::LevelLoader> LevelPlay::load(int level) {
   VMPtr<ui::LevelLoader> loader = main::Main::levelLoader;
   loader->levelNumber = -1;
@@ -300,8 +274,7 @@ int PlayRun::firstTrouble() const {
   return std::min(trouble[0], trouble[1]);
 }
 
-LevelPlay::LevelPlay() : vmStarted_(VMTestEnv::start() != nullptr) {
-  content::buildResourceFolder(content::readManifest(kGame / "manifest.txt"), folder_.root() / "rsc");
+LevelPlay::LevelPlay() {
   tq::Resources::closePack();
   canvas_ = main::CommonCanvas::_VM_new();
   canvas_->_VM_init(VMPtr<javax::microedition::midlet::MIDlet>());
@@ -316,7 +289,12 @@ LevelPlay::LevelPlay() : vmStarted_(VMTestEnv::start() != nullptr) {
 
 LevelPlay::~LevelPlay() {
   scene::SceneManager::currentScene = nullptr;
-  test_support::stopCanvasThread();
+  // The canvas's thread ends once the canvas is told to stop.
+  tq::TqCanvas::runState = 4;
+  VMPtr<java::lang::Thread> thread = tq::TqCanvas::canvasThread;
+  tq::TqCanvas::instance = nullptr;
+  tq::TqCanvas::canvasThread = nullptr;
+  while (thread && thread->isAlive()) java::lang::Thread::sleep(5);
 }
 
 PlayRun LevelPlay::play(int level, int tier, const std::vector<Tap>& taps, bool stopAtTrouble, int maxFrames,
@@ -324,8 +302,7 @@ PlayRun LevelPlay::play(int level, int tier, const std::vector<Tap>& taps, bool 
   try {
     return playRound(level, tier, taps, stopAtTrouble, maxFrames, solo);
   } catch (java::lang::Throwable* t) {
-    const std::string name = t->_VM_getClass()->_VM_name.c_str();
-    throw std::runtime_error("level " + std::to_string(level) + " threw " + name + ": " + java_test::messageOf(t));
+    throw std::runtime_error("level " + std::to_string(level) + " threw " + describe(t));
   }
 }
 
@@ -462,4 +439,4 @@ std::vector<Tap> LevelPlay::plan(int level, bool& ok) {
   return {};
 }
 
-}  // namespace gamecontenttest
+}  // namespace content::check
