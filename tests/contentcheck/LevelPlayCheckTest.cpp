@@ -44,11 +44,20 @@ void flatten(const fs::path& game, int n) {
 }
 
 // The game's content with:
+// - level 1-2's first tap made twice in its frame (one stylus cannot);
 // - level 1-4's solution cut after its first half of taps;
 // - level 2-2 (the group's one level with drops) made a copy of 2-1 with
 //   its solution, so that no level of group 2 needs a drop;
 // - levels 5-1, 5-3, 5-4 and 5-5 flat.
 void spoil(const fs::path& game) {
+  std::istringstream solution(readText(levelFile(game, 1, ".solution")));
+  std::string twice;
+  bool doubled = false;
+  for (std::string line; std::getline(solution, line);) {
+    twice += line + "\n";
+    if (!doubled && !line.empty() && line[0] != '#') twice += line + "\n", doubled = true;
+  }
+  writeText(levelFile(game, 1, ".solution"), twice);
   std::istringstream taps(readText(levelFile(game, 3, ".solution")));
   std::vector<std::string> lines;
   for (std::string line; std::getline(taps, line);) lines.push_back(line);
@@ -77,6 +86,7 @@ TEST(LevelPlayCheck, EachRuleRefusesTheLevelsThatBreakIt) {
     const char* fault;
   };
   const Row rows[] = {
+      {"one stylus makes the taps", "resource 2049 (pack 2, index 1): level 1-2: its tap in frame "},
       {"the solution gathers 15 items",
        "resource 2051 (pack 2, index 3): level 1-4, tier 0: its solution stops after"},
       {"... at tier 4 too", "resource 2051 (pack 2, index 3): level 1-4, tier 4: its solution stops after"},
@@ -97,7 +107,7 @@ TEST(LevelPlayCheck, EachRuleRefusesTheLevelsThatBreakIt) {
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("resource ", 0) != 0) continue;
     const int id = std::stoi(line.substr(9));
-    EXPECT_TRUE(id == 2051 || id == 2053 || id == 2068 || id >= 2070) << line;
+    EXPECT_TRUE(id == 2049 || id == 2051 || id == 2053 || id == 2068 || id >= 2070) << line;
   }
 }
 

@@ -360,6 +360,22 @@ constexpr int kPastTrouble = 64;  // pixels
 constexpr int kPastFrames = 10;
 constexpr int kWatchFrames = 40;
 
+bool frameTaken(const std::vector<Tap>& taps, int frame) {
+  return std::any_of(taps.begin(), taps.end(), [frame](const Tap& t) { return t.frame == frame; });
+}
+
+// The index of the tap of `found` nearest its middle whose frame holds no
+// tap of `taps`; -1 when every one does.
+int freeNearMiddle(const std::vector<Tap>& found, const std::vector<Tap>& taps) {
+  const int middle = static_cast<int>(found.size() / 2);
+  int pick = -1;
+  for (int k = 0; k < static_cast<int>(found.size()); ++k) {
+    if (frameTaken(taps, found[static_cast<size_t>(k)].frame)) continue;
+    if (pick < 0 || std::abs(k - middle) < std::abs(pick - middle)) pick = k;
+  }
+  return pick;
+}
+
 void addTap(std::vector<Tap>& taps, Tap tap) {
   taps.push_back(tap);
   std::stable_sort(taps.begin(), taps.end(), [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
@@ -372,12 +388,13 @@ void addTap(std::vector<Tap>& taps, Tap tap) {
 // (past the hazard: a deadly zone is at most three cells wide, so a landing
 // in it is nearer, and the next hazard starts four cells after it), or not
 // at all in the frames watched; the round is played for that runner alone
-// (the other's knock-out does not end it). The longest run of such frames.
+// (the other's knock-out does not end it), from kFirstTapFrame on. The
+// longest run of such frames.
 std::vector<Tap> LevelPlay::clearingTaps(int level, const std::vector<Tap>& taps, const PlayRun& run, int r,
                                          TapRegion region) {
   const int f = run.trouble[r];
   std::vector<int> clearing;
-  for (int j = std::max(1, f - 40); j < f; ++j) {
+  for (int j = std::max(kFirstTapFrame, f - 40); j < f; ++j) {
     std::vector<Tap> tried = taps;
     addTap(tried, {j, region});
     const PlayRun next = play(level, 0, tried, false, f + kWatchFrames, r);
@@ -396,6 +413,14 @@ std::vector<Tap> LevelPlay::clearingTaps(int level, const std::vector<Tap>& taps
   std::vector<Tap> out;
   for (size_t i = first; i < first + length; ++i) out.push_back({clearing[i], region});
   return out;
+}
+
+int unplayableTap(const std::vector<Tap>& taps) {
+  for (size_t i = 0; i < taps.size(); ++i) {
+    const int earliest = i == 0 ? kFirstTapFrame : taps[i - 1].frame + 1;
+    if (taps[i].frame < earliest) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 std::vector<Tap> LevelPlay::plan(int level, bool& ok) {
@@ -433,8 +458,14 @@ std::vector<Tap> LevelPlay::plan(int level, bool& ok) {
       for (const Tap& t : taps) failure_ += " " + std::to_string(t.frame) + gamecontent::regionName(t.region);
       return {};
     }
-    // The middle of the frames that clear it.
-    addTap(taps, best[best.size() / 2]);
+    // The free frame nearest the middle of those that clear it (one tap a
+    // frame).
+    const int pick = freeNearMiddle(best, taps);
+    if (pick < 0) {
+      failure_ = "every frame that clears runner " + std::string(1, "AB"[order[0]]) + "'s trouble holds a tap";
+      return {};
+    }
+    addTap(taps, best[static_cast<size_t>(pick)]);
   }
   return {};
 }

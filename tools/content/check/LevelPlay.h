@@ -25,6 +25,15 @@ namespace content::check {
 // The number of levels.
 inline constexpr int kLevels = playtables::kGroups * playtables::kStages;
 
+// A player has one stylus: it makes one tap a frame, and the tap for
+// playing frame f in frame f - 1, after the frame that entered the playing
+// state. So a solution's taps lie in frames from kFirstTapFrame on, each
+// later than the one before it.
+inline constexpr int kFirstTapFrame = 2;
+// The index of the first tap of `taps` that one stylus cannot make after
+// those before it; -1 when it can make them all.
+int unplayableTap(const std::vector<gamecontent::Tap>& taps);
+
 // What became of the runners, frame by frame.
 struct PlayRun {
   bool completed = false;  // both runners passed the map's right end
@@ -60,7 +69,8 @@ class LevelPlay {
   // Level n loaded through the controller's level loader, afresh.
   VMPtr<ui::LevelLoader> load(int level);
   // A solution found by trying jumps (and drops for a missed item) before
-  // each trouble, in the middle of the frames that clear it; empty with
+  // each trouble, in the middle of the free frames that clear it (one tap
+  // a frame, from kFirstTapFrame on); empty with
   // `ok` false when none is found.
   std::vector<gamecontent::Tap> plan(int level, bool& ok);
   // What the last plan that failed could not clear.

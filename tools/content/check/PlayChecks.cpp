@@ -35,6 +35,14 @@ class Judge {
   void problem(int n, const std::string& text) { problems_.push_back({n, text}); }
 
   void checkSolution(int n) {
+    const std::vector<Tap>& taps = solutions_[n];
+    const int bad = unplayableTap(taps);
+    if (bad >= 0) {
+      const Tap& t = taps[static_cast<size_t>(bad)];
+      problem(n, levelName(n) + ": its tap in frame " + std::to_string(t.frame) + " (" +
+                     gamecontent::regionName(t.region) + ") cannot be made by one stylus: one tap a frame, from frame " +
+                     std::to_string(kFirstTapFrame) + " on, each later than the one before");
+    }
     for (int tier : kPlayTiers) {
       const PlayRun run = play_.play(n, tier, solutions_[n]);
       if (!run.completed || run.gathered < kLevelItems) {

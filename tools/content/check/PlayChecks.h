@@ -2,7 +2,8 @@
 
 // The game's levels played to judge them (docs/content.md, "What the
 // checker enforces"), at tiers 0 and 4 with the game's own objects:
-// - every level's solution plays it to its end gathering 15 items;
+// - every level's solution plays it to its end gathering 15 items, with
+//   taps one stylus can make (unplayableTap);
 // - every group has a level whose solution, with its drops taken out,
 //   fails or gathers fewer items;
 // - no input wins no level after the first; a steady rhythm of alternate
