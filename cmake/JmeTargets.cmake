@@ -53,6 +53,32 @@ function(jme_test_support)
   target_link_libraries(jme_test_support PUBLIC jme_all_includes Threads::Threads)
 endfunction()
 
+# The test suites of a folder that play whole levels in process: they
+# carry the label `levels` besides their folder's, which scripts/test
+# leaves out of the collector-stress run (hours there).
+set(JME_LEVEL_PLAY_SUITES_gamecontent "GameAwards.*:LevelSkill.*:LevelSolutions.*")
+set(JME_LEVEL_PLAY_SUITES_contentcheck "LevelPlayCheck.*")
+
+# jme_discover_tests(<folder name>): the cases of test_<name>, labelled
+# with the folder's name, and those of its level-playing suites with
+# `levels` too.
+function(jme_discover_tests name)
+  set(suites "${JME_LEVEL_PLAY_SUITES_${name}}")
+  if(NOT suites)
+    gtest_discover_tests(test_${name} PROPERTIES LABELS ${name} DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  gtest_discover_tests(test_${name} TEST_FILTER "-${suites}" PROPERTIES LABELS ${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(test_${name} TEST_FILTER "${suites}" TEST_LIST test_${name}_LEVEL_TESTS DISCOVERY_TIMEOUT 60)
+  # Both labels are set once the cases are known (a list given through
+  # gtest_discover_tests' PROPERTIES is flattened on the way).
+  set(labels ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_levels_labels.cmake)
+  file(WRITE ${labels} "foreach(t IN LISTS test_${name}_LEVEL_TESTS)\n"
+                       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${name};levels\")\n"
+                       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
+endfunction()
+
 # jme_test_dirs(<root>): one test program per folder under tests/, named
 # after the folder; every test case runs in its own process (one VM per
 # process). Tests are labelled with their folder name, so `ctest -L threads`
@@ -71,9 +97,7 @@ function(jme_test_dirs root)
     add_executable(test_${name} ${sources})
     target_link_libraries(test_${name} PRIVATE jme_test_support ${JME_LAYERS} Threads::Threads GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(test_${name} PRIVATE JME_TEST_DATA_DIR="${dir}/data")
-    gtest_discover_tests(test_${name}
-      PROPERTIES LABELS ${name}
-      DISCOVERY_TIMEOUT 60)
+    jme_discover_tests(${name})
     jme_test_apps(${dir} test_${name})
   endforeach()
 endfunction()
@@ -149,7 +173,7 @@ function(jme_content_tool)
       COMMENT "Building rsc/ from tools/content/game/manifest.txt")
     add_custom_target(jme_rsc ALL DEPENDS ${stamp})
     add_test(NAME content.game_rsc COMMAND jme_content_tool check ${CMAKE_BINARY_DIR}/rsc ${manifest})
-    set_tests_properties(content.game_rsc PROPERTIES LABELS contentcheck TIMEOUT 120)
+    set_tests_properties(content.game_rsc PROPERTIES LABELS "contentcheck;levels" TIMEOUT 120)
   endif()
 endfunction()
 

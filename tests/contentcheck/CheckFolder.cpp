@@ -1,8 +1,10 @@
 #include "CheckFolder.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 
 #include "ChunkedPackWriter.h"
@@ -134,5 +136,16 @@ void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
 }
 
 void writeText(const std::filesystem::path& path, const std::string& text) { writeFile(path, Bytes(text.begin(), text.end())); }
+
+int runContentTool(const std::string& arguments, std::string& output) {
+  const std::string command = std::string(JME_CONTENT_TOOL) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  output.clear();
+  if (!pipe) return -1;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace contentcheck

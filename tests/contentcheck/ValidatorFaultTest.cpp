@@ -268,26 +268,17 @@ TEST(ContentTool, CheckCommandReportsFaultsByExitCode) {
   ScratchFolder scratch;
   folder.write(scratch.path() / "rsc");
   writeText(scratch.path() / "manifest.txt", folder.manifest());
-  auto run = [&](const std::string& arguments, std::string& output) {
-    const std::string command = std::string(JME_CONTENT_TOOL) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    output.clear();
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
   const std::string args = "check " + (scratch.path() / "rsc").string() + " " + (scratch.path() / "manifest.txt").string();
   std::string output;
-  EXPECT_EQ(run(args, output), 0) << output;
+  EXPECT_EQ(runContentTool(args, output), 0) << output;
   EXPECT_NE(output.find("15 resources checked, 0 faults"), std::string::npos) << output;
   folder.at(kSound).type = 0;
   folder.write(scratch.path() / "rsc");
-  EXPECT_EQ(run(args, output), 1) << output;
+  EXPECT_EQ(runContentTool(args, output), 1) << output;
   EXPECT_NE(output.find("resource 18432 (pack 18, index 0): type byte 0, where the manifest gives 1\n"), std::string::npos)
       << output;
   writeText(scratch.path() / "manifest.txt", "pack 2\n0 nonsense x\n");
-  EXPECT_EQ(run(args, output), 2) << output;
+  EXPECT_EQ(runContentTool(args, output), 2) << output;
   EXPECT_NE(output.find("manifest.txt:2: unknown kind \"nonsense\""), std::string::npos) << output;
 }
 

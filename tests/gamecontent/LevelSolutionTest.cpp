@@ -1,30 +1,44 @@
 // Every level is played to its end by the solution beside its source, by
 // the game's own objects, at the tiers with the most and the fewest lives,
-// without a runner being hit, held back or knocked out.
+// without a runner being hit, held back or knocked out, and gathering all
+// of its fifteen items.
 //
 // With JME_PLAN_SOLUTIONS=1 the test first plans each solution again and
 // writes it beside the level (tools/content/game/README.md, "Levels").
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
-#include "LevelPlay.h"
+#include "SharedLevelPlay.h"
 #include "PlayTables.h"
 
 namespace gamecontenttest {
 namespace {
 
-const std::filesystem::path kGame = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game";
-constexpr int kLevels = playtables::kGroups * playtables::kStages;
+using gamecontent::Tap;
+using gamecontent::TapRegion;
 
-LevelPlay& sharedPlay() { return LevelPlay::shared(); }
+constexpr int kItems = 15;
 
+std::vector<Tap> solution(int n) { return gamecontent::readSolution(gamecontent::solutionPath(kGame, n)); }
+
+// Life pick-ups in a lane of the level's source.
+int livesInLane(int n, int lane) {
+  const gamecontent::LevelSource s = gamecontent::readLevelSource(gamecontent::levelSourcePath(kGame, n));
+  return static_cast<int>(std::count_if(s.lanes[lane].begin(), s.lanes[lane].end(),
+                                        [](const gamecontent::LevelPiece& p) { return p.what == "life"; }));
+}
+
+// All levels, or those JME_PLAN_SOLUTIONS names ("3,24").
 void planSolutions() {
+  const std::string only = std::string(",") + std::getenv("JME_PLAN_SOLUTIONS") + ",";
   for (int n = 0; n < kLevels; ++n) {
+    if (only != ",1," && only.find("," + std::to_string(n) + ",") == std::string::npos) continue;
     bool ok = false;
-    const std::vector<gamecontent::Tap> taps = sharedPlay().plan(n, ok);
+    const std::vector<Tap> taps = sharedPlay().plan(n, ok);
     ASSERT_TRUE(ok) << "no solution found for level " << n << ": " << sharedPlay().planFailure();
     std::ofstream(gamecontent::solutionPath(kGame, n)) << gamecontent::writeSolution(
         taps, "# level " + std::to_string(n) +
@@ -33,18 +47,20 @@ void planSolutions() {
   }
 }
 
-TEST(LevelSolutions, PlayEveryLevelToItsEndAtTiersZeroAndFour) {
+TEST(LevelSolutions, PlayEveryLevelToItsEndWithItsFifteenItemsAtTiersZeroAndFour) {
   if (std::getenv("JME_PLAN_SOLUTIONS")) planSolutions();
   for (int n = 0; n < kLevels; ++n) {
-    const std::vector<gamecontent::Tap> taps = gamecontent::readSolution(gamecontent::solutionPath(kGame, n));
+    const std::vector<Tap> taps = solution(n);
     for (int tier : {0, 4}) {
       SCOPED_TRACE("level " + std::to_string(n) + ", tier " + std::to_string(tier));
       const PlayRun run = sharedPlay().play(n, tier, taps);
       EXPECT_TRUE(run.completed) << "stopped after " << run.frames << " frames";
+      EXPECT_GE(run.items, kItems);
+      EXPECT_GE(run.gathered, kItems);
       for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(run.trouble[r], 0) << "runner "
                                      << "AB"[r] << ": " << run.what[r] << " in frame " << run.trouble[r];
-        EXPECT_EQ(run.livesLeft[r], 5 - tier);
+        EXPECT_EQ(run.livesLeft[r], 5 - tier + livesInLane(n, r));
       }
     }
   }
@@ -56,8 +72,8 @@ TEST(LevelSolutions, PlayEveryLevelToItsEndAtTiersZeroAndFour) {
 TEST(LevelSolutions, HoldWithEveryTapAFrameEarlyOrLate) {
   for (int shift : {-1, 1}) {
     for (int n = 0; n < kLevels; ++n) {
-      std::vector<gamecontent::Tap> taps = gamecontent::readSolution(gamecontent::solutionPath(kGame, n));
-      for (gamecontent::Tap& t : taps) t.frame += shift;
+      std::vector<Tap> taps = solution(n);
+      for (Tap& t : taps) t.frame += shift;
       const PlayRun run = sharedPlay().play(n, 4, taps);
       EXPECT_TRUE(run.completed && run.firstTrouble() == 0)
           << "level " << n << ", taps moved by " << shift << ": runner "
@@ -72,6 +88,24 @@ TEST(LevelSolutions, TheHazardsStopRunnersThatDoNotJump) {
   for (int n : {1, 2, 3, 9, 24}) {
     const PlayRun run = sharedPlay().play(n, 0, {});
     EXPECT_NE(run.firstTrouble(), 0) << "level " << n;
+  }
+}
+
+// Every group has a level whose solution drops through a ledge, and the
+// same taps without the drops do not gather the fifteen items.
+TEST(LevelSolutions, EveryGroupHasALevelThatNeedsADrop) {
+  for (int g = 0; g < playtables::kGroups; ++g) {
+    int needing = 0;
+    for (int n = g * playtables::kStages; n < (g + 1) * playtables::kStages; ++n) {
+      std::vector<Tap> taps = solution(n);
+      const auto isDrop = [](const Tap& t) { return t.region == TapRegion::ADrop || t.region == TapRegion::BDrop; };
+      if (std::none_of(taps.begin(), taps.end(), isDrop)) continue;
+      taps.erase(std::remove_if(taps.begin(), taps.end(), isDrop), taps.end());
+      const PlayRun run = sharedPlay().play(n, 0, taps);
+      EXPECT_TRUE(!run.completed || run.gathered < kItems) << "level " << n << " is won as well without its drops";
+      if (!run.completed || run.gathered < kItems) ++needing;
+    }
+    EXPECT_GE(needing, 1) << "group " << g;
   }
 }
 

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "ContentError.h"
-#include "LevelPlay.h"
+#include "SharedLevelPlay.h"
 #include "PlayTables.h"
 
 namespace gamecontenttest {
@@ -80,7 +80,7 @@ TEST(PlayLevels, EachLoadsThroughTheGamesLoaderAsItsSourceSays) {
     SCOPED_TRACE("level " + std::to_string(n));
     const gamecontent::LevelSource s = source(n);
     const content::Level built = gamecontent::buildLevel(s);
-    VMPtr<ui::LevelLoader> l = LevelPlay::shared().load(n);
+    VMPtr<ui::LevelLoader> l = sharedPlay().load(n);
     EXPECT_EQ(l->width, s.columns);
     EXPECT_EQ(l->height, s.rows);
     EXPECT_EQ(l->scaleA, playtables::kCell);
@@ -116,7 +116,7 @@ TEST(PlayLevels, TheTemplatesGiveEveryPieceThePlaySceneHasRulesFor) {
   std::set<std::string> seen;
   for (int n = 0; n < kLevels; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
-    VMPtr<ui::LevelLoader> l = LevelPlay::shared().load(n);
+    VMPtr<ui::LevelLoader> l = sharedPlay().load(n);
     int items = 0;
     for (int i = 0; i < l->itemCount; ++i) {
       if (l->itemValue->at(i) == 0)

@@ -35,7 +35,7 @@ constexpr int32_t kResults = 4;
 constexpr int32_t kOnPlatform = 3;
 constexpr int32_t kJumping = 5;
 // Frames a level may play after its last tap before it must have ended
-// (the longest map is under 2000 pixels at 5 pixels a frame).
+// (the longest map is under 5000 pixels at 5 pixels a frame).
 constexpr int32_t kMaxFramesAfterTaps = 1000;
 
 // Store layouts of main.Game: unlock flags (group g, stage s at
@@ -174,13 +174,12 @@ TEST_P(LevelRun, TheSolutionPlaysTheLevelToTheResultsAndTheStoresAreUpdated) {
   EXPECT_EQ(game.wait(), 0);
 }
 
-// Every level at the first and the last tier; one level at each other tier
-// (a half-height map, hedgehogs with a life, the busiest level).
+// Every level once, at the first tier and the last by turns (the game
+// content tests play each level at both in process); one level at each
+// other tier (a half-height map, walkers with a life, the busiest level).
 std::vector<Run> runs() {
   std::vector<Run> out;
-  for (int32_t tier : {0, 4}) {
-    for (int32_t level = 0; level < 25; ++level) out.push_back({level, tier});
-  }
+  for (int32_t level = 0; level < 25; ++level) out.push_back({level, level % 2 == 0 ? 0 : 4});
   out.push_back({7, 1});
   out.push_back({13, 2});
   out.push_back({24, 3});

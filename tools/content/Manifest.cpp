@@ -195,6 +195,7 @@ class ManifestReader {
     ManifestPack& pack = manifest_.packs.back();
     ManifestResource r;
     r.where = where_;
+    r.folder = manifest_.folder;
     long long n = number(words[0], 0, 0x7FFFFFFF, "resource index");
     if (n >= 1024 && n >> 10 != pack.number) fail("id " + words[0] + " is not in pack " + std::to_string(pack.number));
     r.index = static_cast<int>(n & 0x3FF);

@@ -69,6 +69,7 @@ struct ManifestResource {
   int index = 0;  // 0..1023
   ResourceKind kind = ResourceKind::Raw;
   std::string where;                // "<file>:<line>", for messages
+  std::filesystem::path folder;     // the manifest's folder
   std::filesystem::path sourcePath; // a file source, absolute or relative to the manifest
   std::string generator;            // a "gen:<name>" source: the generator's name
   int type = -1;                    // the pack-index type byte

@@ -72,6 +72,7 @@ std::vector<ContentFault> ContentValidator::run() {
     checkResource(*r);
     if (faults_.size() == before) checkGameRules(*r);
   }
+  checkLevelPlay();
   return faults_;
 }
 

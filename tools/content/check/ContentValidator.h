@@ -27,7 +27,8 @@ struct ContentFault {
 // sheet, an animation set's paired sprite set and the sprite indices of
 // its parts), and every rule the manifest switches on for it holds
 // (docs/content.md, "Rules"). Faults of one resource do not stop the
-// others.
+// others. The game's levels, built from sources with solutions beside
+// them, are then played (PlayChecks.h).
 //
 // Needs a running VM on the calling thread (VMTestEnv::start()); points
 // the device profile's program directory at the folder's parent (through
@@ -59,6 +60,10 @@ class ContentValidator {
   void checkTextIds(const ManifestResource& r);
   // ContentValidator.textfit.cpp
   void checkTextFit(const ManifestResource& r);
+  // The game's levels played by their solutions, by no input, by rhythms
+  // and by random taps (ContentValidator.play.cpp), when the manifest
+  // builds all of them from their sources and they passed their checks.
+  void checkLevelPlay();
 
   // Whether pack `pack` opened with an index (the reason otherwise).
   bool packOpens(int pack, std::string& reason);

@@ -12,7 +12,7 @@
 //   game_landscape_sheet arg.terrain=<0..4>         landscape pieces' sheet
 //   game_landscape_sprites, game_landscape_anims
 //   game_play_tiles    arg.terrain=<0..4>           a map tile sheet
-//   game_level         arg.level=<0..24>            levels/level-NN.txt
+//   game_level         arg.level=<0..24>            levels/level-NN.txt beside the manifest
 
 #include <filesystem>
 #include <string>
@@ -93,7 +93,9 @@ JME_CONTENT_GENERATOR(game_play_tiles)(const content::ManifestResource& r) {
 
 JME_CONTENT_GENERATOR(game_level)(const content::ManifestResource& r) {
   const int level = playNumber(r, "arg.level");
-  const gamecontent::LevelSource source = gamecontent::readLevelSource(gamecontent::levelSourcePath(playGame(), level));
+  // Beside the manifest, where the checker finds the level's solution.
+  const std::filesystem::path& game = r.folder.empty() ? playGame() : r.folder;
+  const gamecontent::LevelSource source = gamecontent::readLevelSource(gamecontent::levelSourcePath(game, level));
   content::require(source.number == level, r.name(), "its source names level " + std::to_string(source.number));
   content::require(r.id == 2048 + level, r.name(),
                    "level " + std::to_string(level) + " is resource " + std::to_string(2048 + level));

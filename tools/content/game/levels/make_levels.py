@@ -1,50 +1,66 @@
 #!/usr/bin/env python3
-"""Writes the game's 25 level sources (level-NN.txt) from five templates.
+"""Writes the game's 25 level sources (level-NN.txt).
 
-Level n = 5 * group + stage lies on group's terrain; the stage picks the
-template, the group makes it longer and busier. Run from anywhere:
-python3 tools/content/game/levels/make_levels.py; then build and replan
-the solutions (README.md, "Levels").
+Level n = 5 * group + stage lies on its group's terrain. Each level is
+drawn by a seeded generator from the parameters of its place: the group
+sets the length and how close the hazards come (more per screen, tighter
+timing), the stage picks which hazards appear and how many. Each lane is
+a row of features (gaps, deadly zones, blocks, runs of hazards close
+together, ledges, walkers, throwers, the flyer) with items in the safe
+stretches between them and on the ledges; the two lanes are drawn from
+seeds of their own. Every level holds exactly fifteen items.
+
+Run from anywhere: python3 tools/content/game/levels/make_levels.py; then
+build and replan the solutions (README.md, "Levels").
 """
 import os
+import random
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TERRAINS = ["fields", "dunes", "caves", "mountains", "beach"]
-# Terrains whose pack has the bird (flyer) and landscape B pieces.
+# Terrains whose pack has the bird (flyer) and landscape pieces.
 HAS_BIRD = {1, 3, 4}
 HAS_LANDSCAPE = {0, 1, 2}
 HAS_LANDSCAPE_B = {1, 2}
+ITEMS = 15
+LEDGE_HEIGHT = 2  # cells: a jump from the ground reaches it, 45 pixels up
+START = 2
+# Stage 2 of the odd groups lies on a half-height map: 14 rows, so that a
+# jump in the lower lane clears the upper lane's ground.
+HALF_HEIGHT = {7, 17}
+
+# What each stage brings, on top of what every stage has (gaps, deadly
+# zones, ledges): 0 blocks, 1 blocks and a ledge to drop from, 2 runs of
+# hazards close together, 3 walkers and a life, 4 throwers and the flyer.
+STAGE_FEATURES = [
+    ["gap", "spikes", "ledge", "block", "gap"],
+    ["block", "gap", "drop", "spikes", "ledge", "block", "run"],
+    ["gap", "run", "spikes", "ledge", "run", "block"],
+    ["walker", "gap", "ledge-walker", "spikes", "run", "block", "walker"],
+    ["thrower", "gap", "ledge", "run", "thrower", "block"],
+]
 
 
 class Lane:
-    def __init__(self, columns):
+    """One lane's pieces and the columns where items may stand."""
+
+    def __init__(self, columns, rows):
         self.columns = columns
+        self.headroom = rows // 2 - 2  # cells above the ground
         self.gaps = []
         self.pieces = []
-
-    def gap(self, column, width):
-        self.gaps.append((column, width))
+        self.spots = []  # (column, height) an item may take
+        self.taken = set()  # columns whose ground a hazard takes
+        self.must = set()  # ground spots that only a drop reaches
 
     def add(self, *words):
         self.pieces.append(" ".join(str(w) for w in words))
 
-    def hazards(self):
-        """Columns no item should stand on: gaps, blocks, spikes, one
-        column either side."""
-        columns = set()
-        for column, width in self.gaps:
-            columns.update(range(column - 1, column + width + 1))
-        for piece in self.pieces:
-            w = piece.split()
-            if w[0] == "block" or w[0] == "spikes":
-                columns.update(range(int(w[1]) - 1, int(w[1]) + int(w[2]) + 1))
-            elif w[0] == "barrier" and w[1] == "spikes":
-                columns.update(range(int(w[3]) - 1, int(w[3]) + 2))
-        return columns
+    def gap(self, column, width):
+        self.gaps.append((column, width))
+        self.taken.update(range(column, column + width))
 
     def lines(self):
-        hazards = self.hazards()
-        self.pieces = [p for p in self.pieces if not (p.startswith("item ") and int(p.split()[1]) in hazards)]
         out, at = [], 0
         for column, width in sorted(self.gaps):
             if column > at:
@@ -54,116 +70,190 @@ class Lane:
         return out + self.pieces
 
 
-def write(n, title, columns, rows, a, b):
+def place(lane, kind, x, rng, g):
+    """Puts a feature at column x; returns the column after it and the
+    columns an item may stand on beside it (the feature's own spots go into
+    lane.spots)."""
+    hard = g + 1
+    if kind == "gap":
+        # Three cells leave a take-off window of two frames: not on the
+        # busiest terrain, whose hazards already come closest.
+        width = 2 + (rng.random() < 0.2 * hard and g < 4)
+        lane.gap(x, width)
+        return x + width
+    if kind == "spikes":
+        # One cell: a deadly zone stands 15 pixels high, so that a jump
+        # clears a wider one only in a frame or two.
+        width = 1
+        lane.add("spikes", x, width)
+        lane.taken.update(range(x, x + width))
+        return x + width
+    if kind == "block":
+        # Two cells high or two wide, not both: a jump rises 45 pixels.
+        width, height = rng.choice([(1, 1), (1, 2), (2, 1)])
+        lane.add("block", x, width, height)
+        lane.taken.update(range(x, x + width))
+        return x + width
+    if kind == "run":
+        # Hazards close together: each landing has only a few frames of
+        # ground before the next take-off.
+        at = x
+        for i in range(2 + (g >= 2) + (g >= 4)):
+            if at > lane.columns - 20:
+                break
+            if i:
+                at += 6 + rng.randrange(2) + (g < 2)
+            if rng.random() < 0.5:
+                lane.gap(at, 2)
+                at += 2
+            else:
+                lane.add("spikes", at, 1)
+                lane.taken.add(at)
+                at += 1
+        return at
+    if kind in ("ledge", "ledge-walker", "drop"):
+        width = 8 + rng.randrange(3) if kind != "drop" else 12
+        lane.add("ledge", x, width, LEDGE_HEIGHT)
+        if kind == "drop":
+            # Items on the ledge's first part, items under its last part:
+            # a runner that jumps on takes the first, one that drops
+            # through takes the second, and only one that does both takes
+            # them all.
+            lane.spots += [(x + 2, LEDGE_HEIGHT), (x + 4, LEDGE_HEIGHT)]
+            lane.spots += [(x + 9, 0), (x + 11, 0)]
+            lane.must.update([(x + 9, 0), (x + 11, 0)])
+        else:
+            lane.spots += [(x + 2, LEDGE_HEIGHT), (x + width - 3, LEDGE_HEIGHT)]
+            # A hazard above: spikes that only a jump from the ledge meets.
+            lane.add("barrier", "spikes", 6, x + width // 2, min(LEDGE_HEIGHT + 4, lane.headroom))
+        if kind == "ledge-walker":
+            # A hazard below: a walker under the ledge's far end.
+            lane.add("barrier", "hedgehog", 3, x + width - 2)
+            lane.taken.update(range(x, x + width))
+        return x + width
+    if kind == "walker":
+        lane.add("barrier", "hedgehog", 3, x)
+        lane.taken.add(x)
+        return x + 1
+    if kind == "thrower":
+        lane.add("barrier", "bat", 5, x, 6)
+        # A bat's five bombs take sprite room that the map gives per
+        # barrier: floating spikes beside every bat keep the level within it.
+        lane.add("barrier", "spikes", 6, x + 6, 6)
+        lane.taken.update(range(x - 2, x + 3))
+        return x + 2
+    raise ValueError(kind)
+
+
+def build_lane(lane, rng, g, stage, features, first):
+    """Features in a shuffled order, spaced tighter on later groups, with
+    the safe stretches between them as item spots."""
+    # Nine cells at the least: a landing, room for an item, a take-off.
+    low = max(9, 14 - g - stage // 2)
+    spacing = (low, max(low + 1, 20 - 2 * g - stage))
+    x = first
+    order = features[:]
+    rng.shuffle(order)
+    # Repeat the stage's features until the lane is full.
+    i = 0
+    while True:
+        kind = order[i % len(order)]
+        if i >= len(order) and kind in ("drop",):
+            kind = "ledge"
+        width_left = lane.columns - x
+        if width_left < 30:
+            break
+        if kind in ("ledge", "ledge-walker", "drop"):
+            x += 3  # room to land from the hazard before and jump on
+        end = place(lane, kind, x, rng, g)
+        stretch = rng.randrange(*spacing)
+        if kind == "thrower" and g == 4:
+            # Two bats' bombs at once leave no way through on the busiest
+            # terrain.
+            stretch = max(stretch, 14)
+        # Items in the stretch after the feature, clear of the jump arcs.
+        for c in range(end + 4, end + stretch - 4, 4):
+            lane.spots.append((c, 0))
+        x = end + stretch
+        i += 1
+    # The last stretch to the map's end.
+    for c in range(x + 2, lane.columns - 4, 5):
+        lane.spots.append((c, 0))
+
+
+def decorate(g, lanes, columns):
+    """Landscape pieces on the ground of the terrains that have them,
+    clear of the hazards."""
+    if g in HAS_LANDSCAPE:
+        for i, column in enumerate(range(6, columns - 4, 13)):
+            lane = lanes[i % 2]
+            if column not in lane.taken:
+                lane.add("landscape", i % 3, column)
+    if g in HAS_LANDSCAPE_B:
+        for i, column in enumerate(range(11, columns - 4, 17)):
+            lane = lanes[(i + 1) % 2]
+            if column not in lane.taken:
+                lane.add("landscape-b", (i + 1) % 3, column)
+
+
+def choose_items(rng, lanes):
+    """Fifteen items: every ledge and drop spot, then ground spots spread
+    over both lanes."""
+    raised = [(k, s) for k, lane in enumerate(lanes) for s in lane.spots if s[1] > 0]
+    drop = [(k, s) for k, lane in enumerate(lanes) for s in lane.spots if s[1] == 0 and s in lane.must]
+    ground = [(k, s) for k, lane in enumerate(lanes) for s in lane.spots if s[1] == 0 and s not in lane.must]
+    chosen = raised + drop
+    rng.shuffle(ground)
+    chosen += ground[: max(0, ITEMS - len(chosen))]
+    if len(chosen) < ITEMS:
+        raise ValueError("too few item spots")
+    chosen = chosen[:ITEMS]
+    for k, (column, height) in sorted(chosen, key=lambda c: (c[0], c[1][0])):
+        lanes[k].add("item", column, height) if height else lanes[k].add("item", column)
+
+
+def level(n):
+    g, stage = divmod(n, 5)
+    rng = random.Random(1000 + 37 * n)
+    columns = 110 + 30 * g + 15 * stage if n else 80
+    rows = 14 if n in HALF_HEIGHT else 20
+    lanes = (Lane(columns, rows), Lane(columns, rows))
+    if n == 0:
+        # The first level: a flat run with fifteen items on the runners'
+        # way, no hazard, so that a new player earns three stars.
+        for k, lane in enumerate(lanes):
+            lane.spots = [(c, 0) for c in range(8 + 3 * k, columns - 6, 7)]
+        choose_items(rng, lanes)
+        decorate(g, lanes, columns)
+        return "a flat run with fifteen items", columns, rows, lanes
+    features = STAGE_FEATURES[stage]
+    for k, lane in enumerate(lanes):
+        feats = [f for f in features if not (f == "drop" and k == 1)]
+        if g in HAS_BIRD and stage == 4 and k == 0:
+            lane.add("barrier", "bird", 4, columns // 2 + rng.randrange(-10, 10), 6)
+        build_lane(lane, rng, g, stage, feats, 10 + 3 * k + rng.randrange(4))
+        if stage == 3 and k == 0:
+            # A life in place of the first item spot on the ground.
+            spot = next(s for s in lane.spots if s[1] == 0)
+            lane.spots.remove(spot)
+            lane.add("life", spot[0])
+    choose_items(rng, lanes)
+    decorate(g, lanes, columns)
+    titles = ["gaps, spikes and blocks", "blocks and a drop", "runs of hazards" + (", a half-height map" if rows < 20 else ""),
+              "walkers and a life", "throwers" + (" and a flyer" if g in HAS_BIRD else "")]
+    return titles[stage], columns, rows, lanes
+
+
+def write(n, title, columns, rows, lanes):
     text = [f"# level {n} (resource {2048 + n}): {TERRAINS[n // 5]}, stage {n % 5}: {title}",
-            "# written by make_levels.py", f"level {n}", f"size {columns} {rows}", "start 2"]
-    for name, lane in (("a", a), ("b", b)):
+            "# written by make_levels.py", f"level {n}", f"size {columns} {rows}", f"start {START}"]
+    for name, lane in zip("ab", lanes):
         text.append(f"lane {name}")
         text.extend(lane.lines())
     with open(os.path.join(HERE, f"level-{n:02d}.txt"), "w") as f:
         f.write("\n".join(text) + "\n")
 
 
-def decorate(g, lanes, columns):
-    """Landscape pieces on the ground of the terrains that have them."""
-    if g in HAS_LANDSCAPE:
-        for i, column in enumerate(range(6, columns - 4, 13)):
-            lanes[i % 2].add("landscape", i % 3, column)
-    if g in HAS_LANDSCAPE_B:
-        for i, column in enumerate(range(11, columns - 4, 17)):
-            lanes[(i + 1) % 2].add("landscape-b", (i + 1) % 3, column)
-
-
-def items(lane, columns, height=0):
-    for column in columns:
-        lane.add("item", column, height) if height else lane.add("item", column)
-
-
-def flat_run(g):
-    """Stage 0: a flat run with fifteen items (grade 3) and a few gaps."""
-    columns = 60 + 10 * g
-    a, b = Lane(columns), Lane(columns)
-    items(a, range(8, 8 + 8 * 6, 6))
-    items(b, range(11, 11 + 7 * 6, 6))
-    for i in range(g):
-        (a if i % 2 == 0 else b).gap(22 + 14 * i, 2)
-    decorate(g, (a, b), columns)
-    return "a flat run with fifteen items", columns, 20, a, b
-
-
-def gaps_and_spikes(g):
-    """Stage 1: gaps over deadly zones and spikes on the ground."""
-    columns = 70 + 10 * g
-    a, b = Lane(columns), Lane(columns)
-    for i, column in enumerate(range(16, columns - 10, 12)):
-        if i % 2 == 0:
-            a.gap(column, 2 + (i + g) % 2)
-            b.add("spikes", column + 4, 1 + (g >= 2))
-        else:
-            b.gap(column, 2 + (i + g) % 2)
-            a.add("spikes", column + 3, 1)
-    items(a, range(10, columns - 8, 15))
-    items(b, range(13, columns - 8, 15))
-    decorate(g, (a, b), columns)
-    return "gaps over deadly zones, spikes", columns, 20, a, b
-
-
-def blocks(g):
-    """Stage 2: solid blocks to jump, ledges to drop from; a half-height map
-    on the odd terrains."""
-    columns = 70 + 10 * g
-    rows = 12 if g % 2 == 1 else 20
-    a, b = Lane(columns), Lane(columns)
-    taken = (set(), set())
-    for i, column in enumerate(range(15, columns - 10, 11)):
-        lane = i % 2
-        width = 1 + (i // 2) % 2
-        (a, b)[lane].add("block", column, width, 1 + (i + g) % 2)
-        taken[lane].update(range(column - 1, column + width + 1))
-        (b, a)[lane].add("ledge", column - 2, 4, 3)
-    # Items on the ground, none inside a block.
-    items(a, [c for c in range(9, columns - 8, 14) if c not in taken[0]])
-    items(b, [c for c in range(12, columns - 8, 14) if c not in taken[1]])
-    decorate(g, (a, b), columns)
-    return "solid blocks, ledges" + (", a half-height map" if rows < 20 else ""), columns, rows, a, b
-
-
-def walkers(g):
-    """Stage 3: hedgehogs walking at the runners, spikes that stay, a life."""
-    columns = 70 + 10 * g
-    a, b = Lane(columns), Lane(columns)
-    for i, column in enumerate(range(20, columns - 10, 16)):
-        (a, b)[i % 2].add("barrier", "hedgehog", 3, column)
-        (b, a)[i % 2].add("barrier", "spikes", 6, column - 4)
-    a.add("life", 12)
-    items(a, range(9, columns - 8, 13))
-    items(b, range(14, columns - 8, 13))
-    decorate(g, (a, b), columns)
-    return "walkers, spikes and a life", columns, 20, a, b
-
-
-def throwers(g):
-    """Stage 4: bats that throw bombs and, where the terrain has one, a bird."""
-    columns = 80 + 10 * g
-    a, b = Lane(columns), Lane(columns)
-    for i, column in enumerate(range(24, columns - 16, 22)):
-        (a, b)[i % 2].add("barrier", "bat", 5, column, 6)
-        # A bat's five bombs take sprite room that the map gives per
-        # barrier: spikes beside every bat keep the level within it.
-        (b, a)[i % 2].add("barrier", "spikes", 6, column + 8)
-    if g in HAS_BIRD:
-        a.add("barrier", "bird", 4, columns // 2, 6)
-    a.gap(14, 2)
-    b.gap(18, 2)
-    items(a, range(10, columns - 8, 15))
-    items(b, range(16, columns - 8, 15))
-    decorate(g, (a, b), columns)
-    return "throwers" + (" and a flyer" if g in HAS_BIRD else ""), columns, 20, a, b
-
-
-TEMPLATES = [flat_run, gaps_and_spikes, blocks, walkers, throwers]
-
 if __name__ == "__main__":
-    for g in range(5):
-        for stage, template in enumerate(TEMPLATES):
-            write(5 * g + stage, *template(g))
+    for n in range(25):
+        write(n, *level(n))

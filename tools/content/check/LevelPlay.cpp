@@ -5,24 +5,21 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "JavaTask.h"
-#include "JavaTestSupport.h"
-#include "Manifest.h"
-#include "ManifestBuilder.h"
-#include "PlainCanvas.h"
+#include "CheckSupport.h"
 #include "PlayTables.h"
-#include "VMTestEnv.h"
+#include "java_lang_Thread.h"
 #include "main_Game.h"
 #include "scene_SceneManager.h"
 #include "scene_maingame_InGameBarrier.h"
 #include "scene_maingame_InGameObject.h"
 #include "tq_CellLayer.h"
 #include "tq_Resources.h"
+#include "tq_TqCanvas.h"
 #include "ui_LevelLoader.h"
 #include "ui_ResManager.h"
 #include "ui_Scene.h"
 
-namespace gamecontenttest {
+namespace content::check {
 
 // A scene of its own only for its frame time, which the objects' ticks read.
 class StepScene : public ui::Scene {
@@ -35,11 +32,11 @@ class StepScene : public ui::Scene {
   void paintBackground(VMPtr<Graphics>) override {}
 };
 
-}  // namespace gamecontenttest
+}  // namespace content::check
 
-VM_REGISTER_CLASS(gamecontenttest::StepScene, "gamecontenttest.StepScene", "ui.Scene", 0);
+VM_REGISTER_CLASS(content::check::StepScene, "content.check.StepScene", "ui.Scene", 0);
 
-namespace gamecontenttest {
+namespace content::check {
 
 namespace {
 
@@ -54,6 +51,12 @@ constexpr int kStep = 5;  // ((40 * 5000) / 40) / 1000 pixels a frame
 constexpr int kViewWidth = 240;
 constexpr int kLoadingTicks = 15;
 constexpr int kKnockedOut = 11;
+// The pick-ups: the interface pack's set, value 0 an item, and the look a
+// gathered one takes.
+constexpr int kItemGobs = 0x0C08;
+constexpr int kItemAnims = 0x0C03;
+constexpr int kItemValue = 0;
+constexpr int kTaken = 3;
 
 bool movesForward(int32_t state) {
   static constexpr int32_t kMoving[] = {3, 4, 7, 14, 15, 5, 6, 8, 11};
@@ -63,7 +66,6 @@ bool movesForward(int32_t state) {
 // States in which something solid holds a runner back.
 bool pushedBack(int32_t state) { return state == 1 || state == 2 || state == 13 || state == 14 || state == 15; }
 
-const std::filesystem::path kGame = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game";
 
 // One level in play: the level loaded, the objects made as the play scene
 // makes them, and its camera.
@@ -79,8 +81,9 @@ class Round {
     for (int i = 0; i < 2; ++i) loader_->pairA->at(i) = loader_->pairB->at(i) = 0;
     viewHeight_ = std::min(160, loader_->height * loader_->scaleB / 2);
     map_ = tq::CellLayer::create(kViewWidth, viewHeight_);
-    // The play scene's room for sprites, less the pick-ups' (left out here).
-    map_->setPoolCapacity(5 * (ui::LevelLoader::barrierCount > 0 ? loader_->barrierGroupSize : 0) + 2);
+    // The play scene's room for sprites.
+    map_->setPoolCapacity(loader_->itemGroupSize +
+                          5 * (ui::LevelLoader::barrierCount > 0 ? loader_->barrierGroupSize : 0) + 2);
     InGameObject::_VM_clinitCheck();
     InGameObject::mapLayer = map_;
     const playtables::TierSets& sets = playtables::kTierSets[tier];
@@ -89,6 +92,7 @@ class Round {
     b_ = runner(sets.spritesB, sets.animsB, loader_->pointAX, loader_->pointAY, false);
     InGameObject::mainObjectB = b_;
     makeBarriers();
+    makePickups();
     for (int i = 0; i < kLoadingTicks; ++i) tickObjects();
     InGameObject::gathered = 0;
     camera();
@@ -103,8 +107,34 @@ class Round {
   VMPtr<Barriers> barriers() const { return barriers_; }
   bool completed() const { return completed_; }
 
-  // One playing frame with the taps of `frame`; false once the level ends.
-  bool frame(const std::vector<Tap>& taps, int frame) {
+  // The first item (value 0) of the runner's lane that the runner has
+  // passed by more than two cells without taking it; -1 for none. Each is
+  // told once.
+  int missedItem(int runner) {
+    const VMPtr<InGameObject> o = object(runner);
+    if (o->isDead()) return -1;
+    const int laneBottom = loader_->height * loader_->scaleB / 2;
+    for (int i = 0; i < pickups_->length; ++i) {
+      VMPtr<InGameBarrier> p = pickups_->get(i);
+      if (missed_[static_cast<size_t>(i)] || loader_->itemValue->at(i) != kItemValue) continue;
+      if ((loader_->itemY->at(i) >= laneBottom) != (runner == 1)) continue;
+      if (p->getLayerValue(0) == kTaken) continue;
+      if (o->getLayerX(0) > loader_->itemX->at(i) + 2 * playtables::kCell) {
+        missed_[static_cast<size_t>(i)] = true;
+        return loader_->itemX->at(i);
+      }
+    }
+    return -1;
+  }
+  int items() const {
+    int n = 0;
+    for (int i = 0; i < pickups_->length; ++i) n += loader_->itemValue->at(i) == kItemValue;
+    return n;
+  }
+
+  // One playing frame with the taps of `frame`; false once the level ends
+  // (with `solo` 0 or 1, only that runner's knock-out ends it).
+  bool frame(const std::vector<Tap>& taps, int frame, int solo) {
     for (const Tap& t : taps) {
       if (t.frame != frame) continue;
       VMPtr<InGameObject> o = t.region == TapRegion::AJump || t.region == TapRegion::ADrop ? a_ : b_;
@@ -113,7 +143,7 @@ class Round {
       else
         o->drop();
     }
-    if (knockedOut(a_) || knockedOut(b_)) return false;
+    if ((solo != 1 && knockedOut(a_)) || (solo != 0 && knockedOut(b_))) return false;
     for (const VMPtr<InGameObject>& o : {a_, b_}) {
       if (movesForward(o->getState())) o->setLayerPosition(0, o->getLayerX(0) + kStep, o->getLayerY(0));
     }
@@ -154,10 +184,27 @@ class Round {
     }
   }
 
+  // As the play scene makes them: kind 9, on the interface pack's set.
+  void makePickups() {
+    const int n = std::max(loader_->itemGroupSize, 0);
+    pickups_ = Barriers::create(n);
+    missed_.assign(static_cast<size_t>(n), false);
+    for (int i = 0; i < n; ++i) {
+      VMPtr<InGameBarrier> p = InGameBarrier::_VM_new();
+      p->_VM_init();
+      p->initLayers(1);
+      p->addPlayerLayer(kItemGobs, kItemAnims, loader_->itemValue->at(i), loader_->itemX->at(i),
+                        loader_->itemY->at(i));
+      p->setKind(9);
+      pickups_->set(i, p);
+    }
+  }
+
   void tickObjects() {
     a_->tick();
     b_->tick();
     for (int i = 0; i < barriers_->length; ++i) barriers_->get(i)->tick();
+    for (int i = 0; i < pickups_->length; ++i) pickups_->get(i)->tick();
   }
 
   // The play scene's camera: both views follow the runners' mean, a runner
@@ -204,6 +251,8 @@ class Round {
   VMPtr<tq::CellLayer> map_;
   VMPtr<InGameObject> a_, b_;
   VMPtr<Barriers> barriers_;
+  VMPtr<Barriers> pickups_;
+  std::vector<bool> missed_;
   int viewHeight_ = 160;
   int viewX_[4] = {0, 0, 0, 0};
   int viewY_[4] = {0, 0, 0, 0};
@@ -212,29 +261,6 @@ class Round {
 };
 
 }  // namespace
-
-namespace {
-
-const std::filesystem::path* sharedFolder = nullptr;
-void removeSharedFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(*sharedFolder, ignored);
-}
-
-}  // namespace
-
-LevelPlay& LevelPlay::shared() {
-  // The VM and its objects stay for the process's life (nothing of them is
-  // torn down at exit); only the program folder, with the rsc/ built for
-  // it, is removed then.
-  static LevelPlay* play = [] {
-    auto* made = new LevelPlay();
-    sharedFolder = new std::filesystem::path(made->folder_.root());
-    std::atexit(removeSharedFolder);
-    return made;
-  }();
-  return *play;
-}
 
 VMPtr<ui::LevelLoader> LevelPlay::load(int level) {
   VMPtr<ui::LevelLoader> loader = main::Main::levelLoader;
@@ -248,8 +274,7 @@ int PlayRun::firstTrouble() const {
   return std::min(trouble[0], trouble[1]);
 }
 
-LevelPlay::LevelPlay() : vmStarted_(VMTestEnv::start() != nullptr) {
-  content::buildResourceFolder(content::readManifest(kGame / "manifest.txt"), folder_.root() / "rsc");
+LevelPlay::LevelPlay() {
   tq::Resources::closePack();
   canvas_ = main::CommonCanvas::_VM_new();
   canvas_->_VM_init(VMPtr<javax::microedition::midlet::MIDlet>());
@@ -264,25 +289,31 @@ LevelPlay::LevelPlay() : vmStarted_(VMTestEnv::start() != nullptr) {
 
 LevelPlay::~LevelPlay() {
   scene::SceneManager::currentScene = nullptr;
-  test_support::stopCanvasThread();
+  // The canvas's thread ends once the canvas is told to stop.
+  tq::TqCanvas::runState = 4;
+  VMPtr<java::lang::Thread> thread = tq::TqCanvas::canvasThread;
+  tq::TqCanvas::instance = nullptr;
+  tq::TqCanvas::canvasThread = nullptr;
+  while (thread && thread->isAlive()) java::lang::Thread::sleep(5);
 }
 
-PlayRun LevelPlay::play(int level, int tier, const std::vector<Tap>& taps, bool stopAtTrouble, int maxFrames) {
+PlayRun LevelPlay::play(int level, int tier, const std::vector<Tap>& taps, bool stopAtTrouble, int maxFrames,
+                       int solo) {
   try {
-    return playRound(level, tier, taps, stopAtTrouble, maxFrames);
+    return playRound(level, tier, taps, stopAtTrouble, maxFrames, solo);
   } catch (java::lang::Throwable* t) {
-    const std::string name = t->_VM_getClass()->_VM_name.c_str();
-    throw std::runtime_error("level " + std::to_string(level) + " threw " + name + ": " + java_test::messageOf(t));
+    throw std::runtime_error("level " + std::to_string(level) + " threw " + describe(t));
   }
 }
 
-PlayRun LevelPlay::playRound(int level, int tier, const std::vector<Tap>& taps, bool stopAtTrouble, int maxFrames) {
+PlayRun LevelPlay::playRound(int level, int tier, const std::vector<Tap>& taps, bool stopAtTrouble, int maxFrames,
+                             int solo) {
   Round round(level, tier);
   PlayRun run;
   int lives[2] = {round.object(0)->lives, round.object(1)->lives};
   for (int f = 1; f <= maxFrames; ++f) {
     run.frames = f;
-    const bool goesOn = round.frame(taps, f);
+    const bool goesOn = round.frame(taps, f, solo);
     if (std::getenv("JME_PLAY_TRACE")) {
       for (int r = 0; r < 2; ++r) {
         VMPtr<InGameObject> o = round.object(r);
@@ -302,55 +333,141 @@ PlayRun LevelPlay::playRound(int level, int tier, const std::vector<Tap>& taps, 
                          : pushedBack(o->getState()) ? "pushed back"
                                                      : nullptr;
       lives[r] = o->lives;
-      if (what && run.trouble[r] == 0) run.trouble[r] = f, run.what[r] = what;
+      std::string missed;
+      if (!what) {
+        const int x = round.missedItem(r);
+        if (x >= 0) missed = "missed the item at x " + std::to_string(x);
+      }
+      if ((what || !missed.empty()) && run.trouble[r] == 0) {
+        run.trouble[r] = f;
+        run.what[r] = what ? what : missed;
+        run.troubleX[r] = o->getLayerX(0);
+      }
     }
     if (!goesOn || (stopAtTrouble && run.firstTrouble() != 0)) break;
   }
   run.completed = round.completed();
+  run.gathered = InGameObject::gathered;
+  run.items = round.items();
   run.livesLeft[0] = round.object(0)->lives;
   run.livesLeft[1] = round.object(1)->lives;
   return run;
 }
 
+namespace {
+
+constexpr int kPastTrouble = 64;  // pixels
+constexpr int kPastFrames = 10;
+constexpr int kWatchFrames = 40;
+
+bool frameTaken(const std::vector<Tap>& taps, int frame) {
+  return std::any_of(taps.begin(), taps.end(), [frame](const Tap& t) { return t.frame == frame; });
+}
+
+// The index of the tap of `found` nearest its middle whose frame holds no
+// tap of `taps`; -1 when every one does.
+int freeNearMiddle(const std::vector<Tap>& found, const std::vector<Tap>& taps) {
+  const int middle = static_cast<int>(found.size() / 2);
+  int pick = -1;
+  for (int k = 0; k < static_cast<int>(found.size()); ++k) {
+    if (frameTaken(taps, found[static_cast<size_t>(k)].frame)) continue;
+    if (pick < 0 || std::abs(k - middle) < std::abs(pick - middle)) pick = k;
+  }
+  return pick;
+}
+
+void addTap(std::vector<Tap>& taps, Tap tap) {
+  taps.push_back(tap);
+  std::stable_sort(taps.begin(), taps.end(), [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
+}
+
+}  // namespace
+
+// The taps of one region that clear runner r's trouble of `run` (in frame
+// f): its next trouble comes four cells further on and ten frames later
+// (past the hazard: a deadly zone is at most three cells wide, so a landing
+// in it is nearer, and the next hazard starts four cells after it), or not
+// at all in the frames watched; the round is played for that runner alone
+// (the other's knock-out does not end it), from kFirstTapFrame on. The
+// longest run of such frames.
+std::vector<Tap> LevelPlay::clearingTaps(int level, const std::vector<Tap>& taps, const PlayRun& run, int r,
+                                         TapRegion region) {
+  const int f = run.trouble[r];
+  std::vector<int> clearing;
+  for (int j = std::max(kFirstTapFrame, f - 40); j < f; ++j) {
+    std::vector<Tap> tried = taps;
+    addTap(tried, {j, region});
+    const PlayRun next = play(level, 0, tried, false, f + kWatchFrames, r);
+    const int later = next.trouble[r];
+    if (later == 0 || (later > f + kPastFrames && next.troubleX[r] > run.troubleX[r] + kPastTrouble)) {
+      clearing.push_back(j);
+    }
+  }
+  size_t first = 0, length = 0;
+  for (size_t i = 0; i < clearing.size();) {
+    size_t k = i;
+    while (k + 1 < clearing.size() && clearing[k + 1] == clearing[k] + 1) ++k;
+    if (k - i + 1 > length) first = i, length = k - i + 1;
+    i = k + 1;
+  }
+  std::vector<Tap> out;
+  for (size_t i = first; i < first + length; ++i) out.push_back({clearing[i], region});
+  return out;
+}
+
+int unplayableTap(const std::vector<Tap>& taps) {
+  for (size_t i = 0; i < taps.size(); ++i) {
+    const int earliest = i == 0 ? kFirstTapFrame : taps[i - 1].frame + 1;
+    if (taps[i].frame < earliest) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 std::vector<Tap> LevelPlay::plan(int level, bool& ok) {
   std::vector<Tap> taps;
   ok = false;
-  for (int attempt = 0; attempt < 80; ++attempt) {
-    const PlayRun run = play(level, 0, taps, true);
-    const int f = run.firstTrouble();
-    if (f == 0) {
+  for (int attempt = 0; attempt < 400; ++attempt) {
+    const PlayRun run = play(level, 0, taps, false);
+    if (run.firstTrouble() == 0) {
       ok = run.completed;
       return taps;
     }
-    const int r = run.trouble[0] == f ? 0 : 1;
-    // Jumps before the trouble that put the runner's next trouble later.
-    std::vector<int> clearing;
-    for (int j = std::max(1, f - 30); j < f; ++j) {
-      std::vector<Tap> tried = taps;
-      tried.push_back({j, r == 0 ? TapRegion::AJump : TapRegion::BJump});
-      std::stable_sort(tried.begin(), tried.end(), [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
-      const PlayRun next = play(level, 0, tried, true);
-      const int later = next.trouble[r];
-      const int other = next.trouble[1 - r];
-      if ((later == 0 || later > f + 16) && (other == 0 || other >= f)) clearing.push_back(j);
+    if (std::getenv("JME_PLAN_TRACE")) {
+      for (int r = 0; r < 2; ++r)
+        std::printf("plan %d: %c %s in frame %d at x %d\n", level, "AB"[r], run.what[r].c_str(), run.trouble[r],
+                    run.troubleX[r]);
     }
-    if (clearing.empty()) {
-      failure_ = "runner " + std::string(1, "AB"[r]) + " " + run.what[r] + " in frame " + std::to_string(f) + " after";
+    // The earlier trouble first; when nothing clears it, the other one.
+    std::vector<int> order = {run.trouble[0] == run.firstTrouble() ? 0 : 1};
+    if (run.trouble[1 - order[0]] != 0) order.push_back(1 - order[0]);
+    std::vector<Tap> best;
+    for (int r : order) {
+      // Jumps, and for a missed item drops too.
+      std::vector<TapRegion> regions = {r == 0 ? TapRegion::AJump : TapRegion::BJump};
+      if (run.what[r].rfind("missed", 0) == 0) regions.push_back(r == 0 ? TapRegion::ADrop : TapRegion::BDrop);
+      for (TapRegion region : regions) {
+        std::vector<Tap> found = clearingTaps(level, taps, run, r, region);
+        if (found.size() > best.size()) best = found;
+      }
+      if (!best.empty()) break;
+    }
+    if (best.empty()) {
+      const int r = order[0];
+      failure_ = "runner " + std::string(1, "AB"[r]) + " " + run.what[r] + " in frame " +
+                 std::to_string(run.trouble[r]) + " after";
       for (const Tap& t : taps) failure_ += " " + std::to_string(t.frame) + gamecontent::regionName(t.region);
       return {};
     }
-    // The middle of the longest run of clearing frames.
-    size_t best = 0, bestLength = 0;
-    for (size_t i = 0; i < clearing.size();) {
-      size_t k = i;
-      while (k + 1 < clearing.size() && clearing[k + 1] == clearing[k] + 1) ++k;
-      if (k - i + 1 > bestLength) best = i, bestLength = k - i + 1;
-      i = k + 1;
+    // The free frame nearest the middle of those that clear it (one tap a
+    // frame).
+    const int pick = freeNearMiddle(best, taps);
+    if (pick < 0) {
+      failure_ = "every frame that clears runner " + std::string(1, "AB"[order[0]]) + "'s trouble holds a tap";
+      return {};
     }
-    taps.push_back({clearing[best + bestLength / 2], r == 0 ? TapRegion::AJump : TapRegion::BJump});
-    std::stable_sort(taps.begin(), taps.end(), [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
+    addTap(taps, best[static_cast<size_t>(pick)]);
   }
   return {};
 }
 
-}  // namespace gamecontenttest
+}  // namespace content::check

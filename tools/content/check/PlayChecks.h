@@ -1,0 +1,46 @@
+#pragma once
+
+// The game's levels played to judge them (docs/content.md, "What the
+// checker enforces"), at tiers 0 and 4 with the game's own objects:
+// - every level's solution plays it to its end gathering 15 items, with
+//   taps one stylus can make (unplayableTap);
+// - every group has a level whose solution, with its drops taken out,
+//   fails or gathers fewer items;
+// - no input wins no level after the first; a steady rhythm of alternate
+//   jumps of objects A and B, every 6, 8 or 10 frames, wins at most 3
+//   levels; random taps (6 % a frame, 20 seeds) win none of the last 10.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LevelPlay.h"
+
+namespace content::check {
+
+inline constexpr int kLevelItems = 15;
+inline constexpr int kPlayTiers[] = {0, 4};
+inline constexpr int kRhythms[] = {6, 8, 10};
+inline constexpr int kMostRhythmWins = 3;
+inline constexpr int kRandomSeeds = 20;
+inline constexpr int kFirstNoRandomWin = kLevels - 10;
+
+// One problem of the levels: the level it is about (0 to 24) and what.
+struct PlayProblem {
+  int level = 0;
+  std::string text;
+};
+
+// Plays the levels built into the program directory's rsc/ with the
+// solutions beside their sources under `game` (levels/level-NN.solution).
+std::vector<PlayProblem> levelPlayProblems(LevelPlay& play, const std::filesystem::path& game);
+
+// Frames a run of level n may take: the source map's width at 5 pixels a
+// frame and a margin (a runner held back by a block stays so).
+int framesFor(const std::filesystem::path& game, int n);
+// A jump every `period` frames, objects A and B by turns.
+std::vector<gamecontent::Tap> rhythmTaps(int period, int frames);
+// In each frame, with a chance of 6 %, a tap on one of the four regions.
+std::vector<gamecontent::Tap> randomTaps(unsigned seed, int frames);
+
+}  // namespace content::check
