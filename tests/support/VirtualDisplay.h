@@ -35,11 +35,22 @@ class VirtualDisplay {
     close(fds[0]);
     if (!number.empty()) name_ = ":" + number;
   }
+  // Xvfb can miss a SIGTERM that comes just before it waits for its
+  // clients (it then sleeps for ever once they are gone): after 5 s it is
+  // killed, and the lock and socket it leaves behind are removed.
   ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+      usleep(50 * 1000);
     }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    if (name_.empty()) return;
+    const std::string number = name_.substr(1);
+    unlink(("/tmp/.X" + number + "-lock").c_str());
+    unlink(("/tmp/.X11-unix/X" + number).c_str());
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
