@@ -145,6 +145,12 @@ TEST_P(ProgramWindow, TheProgramShowsTheLogoThenTheLanguagePage) {
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     if (!window && !findWindow(x, &window, &scale)) continue;
     const Frame shown = screenshot(x, window, scale);
+    if (shown.empty()) {
+      // The window found first can be gone: SDL makes its window again
+      // when the renderer needs another visual. Look for it anew.
+      window = 0;
+      continue;
+    }
     if (!seenLogo) {
       seenLogo = logo.count(shown) != 0;
     } else {
