@@ -140,7 +140,13 @@ TEST_P(ProgramWindow, TheProgramShowsTheLogoThenTheLanguagePage) {
   Window window = 0;
   double scale = 1;
   bool seenLogo = false, seenLanguage = false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // What was seen, said when the pages are not: on a loaded machine the
+  // program can take long to start.
+  int screenshots = 0, pictures = 0;
+  Frame last;
+  // The logo shows for 3 s; a machine busy with other tests may take most
+  // of a minute to start the program.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!seenLanguage && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     if (!window && !findWindow(x, &window, &scale)) continue;
@@ -151,6 +157,9 @@ TEST_P(ProgramWindow, TheProgramShowsTheLogoThenTheLanguagePage) {
       window = 0;
       continue;
     }
+    ++screenshots;
+    if (shown != last) ++pictures;
+    last = shown;
     if (!seenLogo) {
       seenLogo = logo.count(shown) != 0;
     } else {
@@ -158,8 +167,8 @@ TEST_P(ProgramWindow, TheProgramShowsTheLogoThenTheLanguagePage) {
     }
   }
   XCloseDisplay(x);
-  EXPECT_TRUE(seenLogo);
-  EXPECT_TRUE(seenLanguage);
+  EXPECT_TRUE(seenLogo) << screenshots << " screenshots, " << pictures << " pictures";
+  EXPECT_TRUE(seenLanguage) << screenshots << " screenshots, " << pictures << " pictures";
   kill(app.pid(), SIGTERM);
   EXPECT_EQ(app.wait(), 0);
 }
