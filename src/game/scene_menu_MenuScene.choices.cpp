@@ -12,6 +12,7 @@ namespace scene::menu {
 using main::Game;
 using main::Main;
 using ui::Pointer;
+using namespace gameids;
 
 namespace {
 
@@ -19,14 +20,17 @@ namespace {
 constexpr int32_t kUpButton = 14;
 constexpr int32_t kDownButton = 17;
 constexpr int32_t kHelpPages = 3;
-constexpr int32_t kHelpTexts = 57;
 // The highlight's animations: on a box, on the back box, hidden.
 constexpr int32_t kOnBox = 2, kOnBack = 3, kHidden = 5;
-// Translation tables of the language page's items 47, 50, 51, 52, 53.
+// The translation table of each row of the language page.
 struct Language {
   int32_t item, table;
 };
-constexpr Language kLanguages[] = {{47, 0x5000}, {50, 0x5001}, {51, 0x5003}, {52, 0x5002}, {53, 0x5004}};
+constexpr Language kLanguages[] = {{kTextGerman, kTranslationGerman},
+                                   {kTextEnglish, kTranslationEnglish},
+                                   {kTextSpanish, kTranslationSpanish},
+                                   {kTextFrench, kTranslationFrench},
+                                   {kTextItalian, kTranslationItalian}};
 
 VMPtr<Main> controller() {
   Main::_VM_clinitCheck();
@@ -95,23 +99,23 @@ bool MenuScene::down() {
 
 void MenuScene::mainMenu(int32_t id) {
   switch (id) {
-    case 11:
+    case kTextPlay:
       goTo(3);
       break;
-    case 6:
+    case kTextAwards:
       selection = 0;
       goTo(22);
       break;
-    case 12:
+    case kTextOptions:
       goTo(6);
       break;
-    case 8:
+    case kTextHelp:
       goTo(7);
       break;
-    case 7:
+    case kTextAbout:
       goTo(8);
       break;
-    case 9:
+    case kTextExit:
       goTo(9);
       break;
     default:
@@ -126,13 +130,13 @@ void MenuScene::levelList() {
   VMPtr<ui::Addon> box = menu;
   if (released()) {
     const int32_t id = box->getTouchedId();
-    if (id == gameids::kTextBack) {
+    if (id == kTextBack) {
       goTo(page == 3 ? 2 : 3);
-    } else if (page == 3 && id >= 20 && id <= 24) {
+    } else if (page == 3 && id >= kTextFirstTier && id < kTextFirstTier + kTiers) {
       tier = box->getTouchedIndex();
       if (group == -1) group = 0;
       goTo(4);
-    } else if (page == 4 && id >= 25 && id <= 29) {
+    } else if (page == 4 && id >= kTextFirstGroup && id < kTextFirstGroup + kGroups) {
       setPage(5);
       group = box->getTouchedIndex();
       restart();
@@ -204,11 +208,11 @@ void MenuScene::gallery() {
 }
 
 void MenuScene::options(int32_t id) {
-  if (id == 13) {
+  if (id == kTextSound) {
     goTo(10);
-  } else if (id == 46) {
+  } else if (id == kTextLanguage) {
     goTo(11);
-  } else if (id == gameids::kTextBack) {
+  } else if (id == kTextBack) {
     goTo(2);
   }
 }
@@ -232,11 +236,11 @@ void MenuScene::scrollText(bool downFirst) {
 
 void MenuScene::help(int32_t id) {
   scrollText(false);
-  if (id == gameids::kTextMainMenu) {
+  if (id == kTextMainMenu) {
     goTo(2);
-  } else if (id == gameids::kTextBack) {
+  } else if (id == kTextBack) {
     helpSubPage(-1);
-  } else if (id == gameids::kTextNext) {
+  } else if (id == kTextNext) {
     helpSubPage(1);
   }
 }
@@ -247,17 +251,17 @@ void MenuScene::helpSubPage(int32_t step) {
   VMPtr<ui::Addon> box = menu;
   VMPtr<Ints> ids = Ints::create(2);
   selection += step;
-  ids->at(0) = step < 0 ? gameids::kTextMainMenu : gameids::kTextBack;
-  ids->at(1) = step < 0 ? gameids::kTextNext : gameids::kTextMainMenu;
-  if (step < 0 && selection != 0) ids->at(0) = gameids::kTextBack;
-  if (step > 0 && selection != kHelpPages - 1) ids->at(1) = gameids::kTextNext;
-  box->setText(textOf(kHelpTexts + selection));
+  ids->at(0) = step < 0 ? kTextMainMenu : kTextBack;
+  ids->at(1) = step < 0 ? kTextNext : kTextMainMenu;
+  if (step < 0 && selection != 0) ids->at(0) = kTextBack;
+  if (step > 0 && selection != kHelpPages - 1) ids->at(1) = kTextNext;
+  box->setText(textOf(kTextFirstHelp + selection));
   box->setIds(ids);
   if (step > 0) box->setSelectedRow(0);
 }
 
 void MenuScene::about(int32_t id) {
-  if (id == gameids::kTextMainMenu) {
+  if (id == kTextMainMenu) {
     goTo(2);
     return;
   }
@@ -265,9 +269,9 @@ void MenuScene::about(int32_t id) {
 }
 
 void MenuScene::exitPage(int32_t id) {
-  if (id == gameids::kTextYes) {
+  if (id == kTextYes) {
     VMPtr<tq::TqCanvas>(canvas)->requestState(3);
-  } else if (id == gameids::kTextNo) {
+  } else if (id == kTextNo) {
     goTo(2);
   }
 }
@@ -275,10 +279,10 @@ void MenuScene::exitPage(int32_t id) {
 // The first run goes on to the main menu; later the options page.
 void MenuScene::sound(int32_t id) {
   VMPtr<Main> m = controller();
-  if (id == gameids::kTextYes) {
+  if (id == kTextYes) {
     m->loadSoundSet(5);
     m->playSound();
-  } else if (id == gameids::kTextNo) {
+  } else if (id == kTextNo) {
     m->soundOff();
   } else {
     return;
@@ -307,7 +311,7 @@ void MenuScene::language(int32_t id) {
 
 void MenuScene::award(int32_t id) {
   scrollText(false);
-  if (id == gameids::kTextBack) goTo(22);
+  if (id == kTextBack) goTo(22);
 }
 
 }  // namespace scene::menu

@@ -14,12 +14,11 @@ namespace scene::menu {
 using main::Game;
 using main::Main;
 using java::lang::StringBuffer;
+using namespace gameids;
 
 namespace {
 
 constexpr const char* kVersion = "1.32.0";
-constexpr int32_t kHelpTexts = 57;
-constexpr int32_t kAwardTexts = 61;
 
 }  // namespace
 
@@ -68,12 +67,12 @@ VMPtr<java::lang::String> MenuScene::textOf(int32_t id) {
 
 VMPtr<java::lang::String> MenuScene::aboutText() {
   VMPtr<StringBuffer> b = StringBuffer::_VM_new();
-  b->_VM_init(textOf(15));
+  b->_VM_init(textOf(kTextTitle));
   b->append(String::_VM_fromUTF8("\n"));
-  b->append(textOf(16));
+  b->append(textOf(kTextVersion));
   b->append(String::_VM_fromUTF8(kVersion));
   b->append(String::_VM_fromUTF8("\n\n"));
-  b->append(textOf(56));
+  b->append(textOf(kTextCredits));
   return b->toString();
 }
 
@@ -83,40 +82,44 @@ void MenuScene::createWidgets() {
   Game::_VM_clinitCheck();
   switch (page) {
     case 2:
-      listBox(0, {11, 6, 12, 8, 7, 9}, false, -1, 0);
+      listBox(0, {kTextPlay, kTextAwards, kTextOptions, kTextHelp, kTextAbout, kTextExit}, false, -1, 0);
       break;
     case 3:
-      listBox(1, {20, 21, 22, 23, 24, 39}, true, 0, 1);
+      listBox(1, {kTextFirstTier, kTextFirstTier + 1, kTextFirstTier + 2, kTextFirstTier + 3, kTextFirstTier + 4, kTextBack},
+              true, 0, 1);
       VMPtr<ui::Addon>(menu)->setSelectedRow(tier);
       break;
     case 4:
-      listBox(1, {25, 26, 27, 28, 29, 39}, true, Game::unlockIndex(0, 0), Game::unlockIndex(1, 0) - Game::unlockIndex(0, 0));
+      listBox(1,
+              {kTextFirstGroup, kTextFirstGroup + 1, kTextFirstGroup + 2, kTextFirstGroup + 3, kTextFirstGroup + 4,
+               kTextBack},
+              true, Game::unlockIndex(0, 0), Game::unlockIndex(1, 0) - Game::unlockIndex(0, 0));
       VMPtr<ui::Addon>(menu)->setSelectedRow(group);
       break;
     case 5:
       backItemBox(5);
       break;
     case 6:
-      listBox(0, {13, 46, 39}, false, -1, 0);
+      listBox(0, {kTextSound, kTextLanguage, kTextBack}, false, -1, 0);
       break;
     case 7:
-      boardBox({8}, 8, textOf(kHelpTexts), {10, 40}, true);
+      boardBox({kTextHelp}, 8, textOf(kTextFirstHelp), {kTextMainMenu, kTextNext}, true);
       selection = 0;
       break;
     case 8:
-      boardBox({7}, 7, aboutText(), {10}, true);
+      boardBox({kTextAbout}, 7, aboutText(), {kTextMainMenu}, true);
       break;
     case 9:
-      boardBox({9, 43}, 3, VMPtr<String>(), {38, 37}, false);
+      boardBox({kTextExit, kTextAreYouSure}, 3, VMPtr<String>(), {kTextNo, kTextYes}, false);
       break;
     case 10:
-      boardBox({13}, 3, textOf(44), {38, 37}, false);
+      boardBox({kTextSound}, 3, textOf(kTextSoundQuestion), {kTextNo, kTextYes}, false);
       break;
     case 11:
-      listBox(0, {47, 50, 51, 52, 53}, false, -1, 0);
+      listBox(0, {kTextGerman, kTextEnglish, kTextSpanish, kTextFrench, kTextItalian}, false, -1, 0);
       break;
     case 21:
-      boardBox({}, 15, textOf(kAwardTexts + selection), {39}, true);
+      boardBox({}, 15, textOf(kTextFirstAward + selection), {kTextBack}, true);
       break;
     case 22:
       backItemBox(12);
@@ -181,7 +184,7 @@ void MenuScene::backItemBox(int32_t box) {
   plain->_VM_init();
   plain->setItemCapacity(1);
   VMPtr<Ints> r = layerRect(2, box);
-  plain->addItem(gameids::kTextBack, r->at(0), r->at(1), r->at(2), r->at(3));
+  plain->addItem(kTextBack, r->at(0), r->at(1), r->at(2), r->at(3));
   addBox(plain);
 }
 

@@ -40,6 +40,8 @@ class MenuScene : public ui::Scene {
   static constexpr int32_t kLightColour = 0xE3CA83;
   static constexpr int32_t kPlayScene = 34;
   static constexpr int32_t kAwards = 12;
+  static constexpr int32_t kTiers = 5;
+  static constexpr int32_t kGroups = 5;
   static constexpr int32_t kStages = 5;
   // The progress flag of award a is kAwardFlags + a.
   static constexpr int32_t kAwardFlags = 250;

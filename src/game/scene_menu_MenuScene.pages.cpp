@@ -1,5 +1,6 @@
 // The menu pages' backgrounds: one load step a call, counted down from
 // the page's step count to step 1, which adds the screen to the scene.
+#include "GameIds.h"
 #include "main_Game.h"
 #include "main_Main.h"
 #include "scene_menu_MenuScene.h"
@@ -8,16 +9,12 @@ namespace scene::menu {
 
 using main::Game;
 using main::Main;
+using namespace gameids;
 
 namespace {
 
-// Sprite and animation sets of the menu art.
-constexpr int32_t kBoxGobs = 0xC09, kBoxAnims = 0xC04;
-constexpr int32_t kHighlightGobs = 0xC05, kHighlightAnims = 0xC00;
-constexpr int32_t kArtGobs = 0x1006, kArtAnims = 0x1001;
-constexpr int32_t kGroupGobs = 0x1007, kGroupAnims = 0x1002;
-constexpr int32_t kPageGobs = 0x1008, kPageAnims = 0x1003;
-constexpr int32_t kListGobs = 0x1009, kListAnims = 0x1004;
+// The frame set's panel behind the level and question pages.
+constexpr int32_t kPanel = 4;
 // Frames of the art set.
 constexpr int32_t kLevelBoard = 11, kStageButton = 12, kGallery = 13, kLockedAward = 14, kFirstAward = 15;
 // Pictures of the art sprite set: stage numbers 0..4, the lock, the star.
@@ -70,7 +67,7 @@ void MenuScene::backgroundStep(int32_t step) {
     case 2:
     case 6:
     case 11:
-      frameLayer(kListGobs, kListAnims, 0, kCentreX, kCentreY);
+      frameLayer(kListPageSprites, kListPageAnims, 0, kCentreX, kCentreY);
       break;
     case 3:
     case 4:
@@ -85,7 +82,7 @@ void MenuScene::backgroundStep(int32_t step) {
       break;
     case 9:
     case 10:
-      frameLayer(kBoxGobs, kBoxAnims, 4, kCentreX, kCentreY);
+      frameLayer(kFrameSprites, kFrameAnims, kPanel, kCentreX, kCentreY);
       break;
     case 21:
       if (step == 2) {
@@ -105,23 +102,23 @@ void MenuScene::backgroundStep(int32_t step) {
 void MenuScene::tierSteps(int32_t step) {
   switch (step) {
     case 6:
-      frameLayer(kBoxGobs, kBoxAnims, 4, kCentreX, kCentreY);
+      frameLayer(kFrameSprites, kFrameAnims, kPanel, kCentreX, kCentreY);
       break;
     case 5:
-      frameLayer(kArtGobs, kArtAnims, tier + 1, kCentreX, kCentreY);
+      frameLayer(kMenuArtSprites, kMenuArtAnims, tier + 1, kCentreX, kCentreY);
       break;
     case 4:
-      frameLayer(kGroupGobs, kGroupAnims, 5, kCentreX, kCentreY);
+      frameLayer(kGroupArtSprites, kGroupArtAnims, 5, kCentreX, kCentreY);
       break;
     case 3:
       if (group == -1) {
-        frameLayer(kArtGobs, kArtAnims, 0, kCentreX, kCentreY);
+        frameLayer(kMenuArtSprites, kMenuArtAnims, 0, kCentreX, kCentreY);
       } else {
-        frameLayer(kGroupGobs, kGroupAnims, group, kCentreX, kCentreY);
+        frameLayer(kGroupArtSprites, kGroupArtAnims, group, kCentreX, kCentreY);
       }
       break;
     default:
-      frameLayer(kArtGobs, kArtAnims, tier + 6, kCentreX, kCentreY);
+      frameLayer(kMenuArtSprites, kMenuArtAnims, tier + 6, kCentreX, kCentreY);
       break;
   }
 }
@@ -136,18 +133,18 @@ void MenuScene::stageBoardSteps(int32_t step) {
   }
   switch (step) {
     case 5:
-      frameLayer(kBoxGobs, kBoxAnims, 4, kCentreX, kCentreY);
+      frameLayer(kFrameSprites, kFrameAnims, kPanel, kCentreX, kCentreY);
       break;
     case 4:
-      frameLayer(kArtGobs, kArtAnims, tier + 1, kCentreX, kCentreY);
+      frameLayer(kMenuArtSprites, kMenuArtAnims, tier + 1, kCentreX, kCentreY);
       break;
     case 3:
-      frameLayer(kArtGobs, kArtAnims, kLevelBoard, kCentreX, kCentreY);
+      frameLayer(kMenuArtSprites, kMenuArtAnims, kLevelBoard, kCentreX, kCentreY);
       loadCounter = kFirstInnerStep;
       break;
     default: {
       VMPtr<Ints> r = layerRect(2, stage);
-      VMPtr<ui::Screen>(screen)->addPlayerLayer(kHighlightGobs, kHighlightAnims, kHidden, r->at(0), r->at(1));
+      VMPtr<ui::Screen>(screen)->addPlayerLayer(kDecorSprites, kDecorAnims, kHidden, r->at(0), r->at(1));
       break;
     }
   }
@@ -159,10 +156,10 @@ void MenuScene::stageStep(int32_t i) {
   VMPtr<ui::Screen> s = screen;
   VMPtr<Ints> r = layerRect(2, i);
   const int32_t x = r->at(0), y = r->at(1);
-  frameLayer(kArtGobs, kArtAnims, kStageButton, x, y);
+  frameLayer(kMenuArtSprites, kMenuArtAnims, kStageButton, x, y);
   const int32_t button = s->getLayerCount() - 1;
   const int32_t n = s->getLayerCount();
-  s->addImageLayer(kArtGobs);
+  s->addImageLayer(kMenuArtSprites);
   Game::_VM_clinitCheck();
   if (VMPtr<VMArray<int8_t>>(Game::unlockFlags)->at(Game::unlockIndex(group, i)) == 0) {
     s->setLayerValue(n, kLockPicture);
@@ -174,7 +171,7 @@ void MenuScene::stageStep(int32_t i) {
   const int32_t grade = VMPtr<VMArray<int32_t>>(Game::bestGrades)->at(Game::bestIndex(tier, group, i));
   for (int32_t j = 0; j < grade; ++j) {
     VMPtr<Ints> star = layerRect(button, j);
-    s->addImageLayer(kArtGobs);
+    s->addImageLayer(kMenuArtSprites);
     s->setLayerValue(n + 1 + j, kStarPicture);
     s->setLayerPosition(n + 1 + j, star->at(0), star->at(1));
   }
@@ -184,12 +181,12 @@ void MenuScene::stageStep(int32_t i) {
 // light rectangle over its box 0, then a random picture at its box 5.
 void MenuScene::textPageSteps(int32_t step, int32_t frame) {
   if (step == 3) {
-    frameLayer(kPageGobs, kPageAnims, frame, kCentreX, kCentreY);
+    frameLayer(kTextPageSprites, kTextPageAnims, frame, kCentreX, kCentreY);
     lightRect(0, 0);
     return;
   }
   VMPtr<Ints> r = layerRect(0, 5);
-  frameLayer(kPageGobs, kPageAnims, 6 + Main::random() % 5, r->at(0), r->at(1));
+  frameLayer(kTextPageSprites, kTextPageAnims, 6 + Main::random() % 5, r->at(0), r->at(1));
 }
 
 // Award box i's picture at r when its award is earned, else the locked
@@ -198,7 +195,7 @@ void MenuScene::awardPicture(VMPtr<Ints> r, int32_t box) {
   Game::_VM_clinitCheck();
   const bool earned = box >= 0 && box < kAwards &&
                       VMPtr<VMArray<int8_t>>(Game::progressFlags)->at(kAwardFlags + kAwardOrder[box]) != 0;
-  frameLayer(kArtGobs, kArtAnims, earned ? kFirstAward + box : kLockedAward, r->at(0), r->at(1));
+  frameLayer(kMenuArtSprites, kMenuArtAnims, earned ? kFirstAward + box : kLockedAward, r->at(0), r->at(1));
 }
 
 // Steps 5, 4, 3 (the gallery is layer 2), one step per award box (6..17),
@@ -212,16 +209,16 @@ void MenuScene::galleryStep(int32_t step) {
   switch (step) {
     case 5:
     case 4:
-      frameLayer(kArtGobs, kArtAnims, 0, kCentreX, kCentreY);
+      frameLayer(kMenuArtSprites, kMenuArtAnims, 0, kCentreX, kCentreY);
       break;
     case 3:
-      frameLayer(kArtGobs, kArtAnims, kGallery, kCentreX, kCentreY);
+      frameLayer(kMenuArtSprites, kMenuArtAnims, kGallery, kCentreX, kCentreY);
       lightRect(2, 12);
       loadCounter = kFirstInnerStep;
       break;
     default: {
       VMPtr<Ints> r = layerRect(2, selection);
-      VMPtr<ui::Screen>(screen)->addPlayerLayer(kHighlightGobs, kHighlightAnims, kHidden, r->at(0), r->at(1));
+      VMPtr<ui::Screen>(screen)->addPlayerLayer(kDecorSprites, kDecorAnims, kHidden, r->at(0), r->at(1));
       break;
     }
   }
