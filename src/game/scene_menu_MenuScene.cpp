@@ -33,18 +33,18 @@ const MenuScene::Page& MenuScene::pageOf(int32_t id) {
   using M = MenuScene;
   static constexpr Page kPages[] = {
       // page, layers, steps, background step, menu box, answers
-      {11, 1, 2, &M::listPageStep, &M::languageBox, &M::language},
-      {10, 1, 2, &M::questionStep, &M::soundBox, &M::sound},
-      {2, 1, 2, &M::listPageStep, &M::mainMenuBox, &M::mainMenu},
-      {6, 1, 2, &M::listPageStep, &M::optionsBox, &M::options},
-      {7, 2, 3, &M::helpAboutStep, &M::helpBox, &M::help},
-      {8, 2, 3, &M::helpAboutStep, &M::aboutBox, &M::about},
-      {9, 1, 2, &M::questionStep, &M::exitBox, &M::exitPage},
-      {3, 5, 6, &M::levelListStep, &M::tierBox, &M::levelList},
-      {4, 5, 6, &M::levelListStep, &M::groupBox, &M::levelList},
-      {5, 34, 5, &M::stageBoardStep, &M::stageBox, &M::stageBoard},
-      {21, 3, 4, &M::awardStep, &M::awardBox, &M::award},
-      {22, 16, 5, &M::galleryStep, &M::galleryBox, &M::gallery},
+      {kLanguagePage, 1, 2, &M::listPageStep, &M::languageBox, &M::language},
+      {kSoundPage, 1, 2, &M::questionStep, &M::soundBox, &M::sound},
+      {kMainMenuPage, 1, 2, &M::listPageStep, &M::mainMenuBox, &M::mainMenu},
+      {kOptionsPage, 1, 2, &M::listPageStep, &M::optionsBox, &M::options},
+      {kHelpPage, 2, 3, &M::helpAboutStep, &M::helpBox, &M::help},
+      {kAboutPage, 2, 3, &M::helpAboutStep, &M::aboutBox, &M::about},
+      {kExitPage, 1, 2, &M::questionStep, &M::exitBox, &M::exitPage},
+      {kTierPage, 5, 6, &M::levelListStep, &M::tierBox, &M::levelList},
+      {kGroupPage, 5, 6, &M::levelListStep, &M::groupBox, &M::levelList},
+      {kStagePage, 34, 5, &M::stageBoardStep, &M::stageBox, &M::stageBoard},
+      {kAwardPage, 3, 4, &M::awardStep, &M::awardBox, &M::award},
+      {kGalleryPage, 16, 5, &M::galleryStep, &M::galleryBox, &M::gallery},
   };
   static constexpr Page kNone = {0, 0, 1, nullptr, nullptr, nullptr};
   for (const Page& p : kPages) {

@@ -34,6 +34,22 @@ class MenuScene : public ui::Scene {
  public:
   using String = java::lang::String;
   using Ints = VMArray<int32_t>;
+  // The pages (a scene id that the scene manager makes a menu scene for
+  // is its first page).
+  enum PageId : int32_t {
+    kMainMenuPage = 2,
+    kTierPage = 3,
+    kGroupPage = 4,
+    kStagePage = 5,
+    kOptionsPage = 6,
+    kHelpPage = 7,
+    kAboutPage = 8,
+    kExitPage = 9,
+    kSoundPage = 10,
+    kLanguagePage = 11,
+    kAwardPage = 21,
+    kGalleryPage = 22,
+  };
   static constexpr int32_t kCentreX = 120;
   static constexpr int32_t kCentreY = 160;
   static constexpr int32_t kBoxDepth = 50;

@@ -78,13 +78,13 @@ void MenuScene::levelList(int32_t) {
   if (released()) {
     const int32_t id = box->getTouchedId();
     if (id == kTextBack) {
-      goTo(page == 3 ? 2 : 3);
-    } else if (page == 3 && id >= kTextFirstTier && id < kTextFirstTier + kTiers) {
+      goTo(page == kTierPage ? kMainMenuPage : kTierPage);
+    } else if (page == kTierPage && id >= kTextFirstTier && id < kTextFirstTier + kTiers) {
       tier = box->getTouchedIndex();
       if (group == -1) group = 0;
-      goTo(4);
-    } else if (page == 4 && id >= kTextFirstGroup && id < kTextFirstGroup + kGroups) {
-      setPage(5);
+      goTo(kGroupPage);
+    } else if (page == kGroupPage && id >= kTextFirstGroup && id < kTextFirstGroup + kGroups) {
+      setPage(kStagePage);
       group = box->getTouchedIndex();
       restart();
     }
@@ -95,10 +95,10 @@ void MenuScene::levelList(int32_t) {
   const int32_t k = VMPtr<Pointer>(SceneManager::pointer)->pressedBox(0);
   if (k == -1 || k == 5 || box->getSelectedId() == 0) return;
   VMPtr<ui::Screen> s = screen;
-  if (page == 3 && s->getLayerValue(1) != k + 1) {
+  if (page == kTierPage && s->getLayerValue(1) != k + 1) {
     s->setLayerValue(1, k + 1);
     s->setLayerValue(4, k + 6);
-  } else if (page == 4 && s->getLayerValue(3) != k) {
+  } else if (page == kGroupPage && s->getLayerValue(3) != k) {
     s->setLayerValue(3, k);
   }
 }
@@ -165,7 +165,7 @@ void MenuScene::stageBoard(int32_t) {
   if (!down() && !released()) return;
   const int32_t i = boardHit(kStages + 1, kStages, true);
   if (i == kStages) {
-    goTo(4);
+    goTo(kGroupPage);
   } else if (i >= 0) {
     selection = i;
     Game::_VM_clinitCheck();
@@ -220,7 +220,7 @@ void MenuScene::awardBox() { boardBox({}, kAwardFrame, textOf(kTextFirstAward + 
 
 void MenuScene::award(int32_t id) {
   scrollText(false);
-  if (id == kTextBack) goTo(22);
+  if (id == kTextBack) goTo(kGalleryPage);
 }
 
 // --- Award gallery (page 22) -------------------------------------------------------
@@ -267,7 +267,7 @@ void MenuScene::gallery(int32_t) {
   const int32_t i = boardHit(kAwards + 1, kAwards, false);
   if (i < 0) return;
   selection = i;
-  goTo(i == kAwards ? 2 : 21);
+  goTo(i == kAwards ? kMainMenuPage : kAwardPage);
 }
 
 }  // namespace scene::menu

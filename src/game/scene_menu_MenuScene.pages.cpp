@@ -64,7 +64,7 @@ void MenuScene::language(int32_t id) {
     m->loadTranslation(Main::translationId);
     translation = Main::translation;
     m->selectFont(1);
-    goTo(Main::firstRun ? 10 : 6);
+    goTo(Main::firstRun ? kSoundPage : kOptionsPage);
     return;
   }
 }
@@ -88,9 +88,9 @@ void MenuScene::sound(int32_t id) {
   }
   if (Main::firstRun) {
     Main::firstRun = 0;
-    goTo(2);
+    goTo(kMainMenuPage);
   } else {
-    goTo(6);
+    goTo(kOptionsPage);
   }
 }
 
@@ -103,23 +103,23 @@ void MenuScene::mainMenuBox() {
 void MenuScene::mainMenu(int32_t id) {
   switch (id) {
     case kTextPlay:
-      goTo(3);
+      goTo(kTierPage);
       break;
     case kTextAwards:
       selection = 0;
-      goTo(22);
+      goTo(kGalleryPage);
       break;
     case kTextOptions:
-      goTo(6);
+      goTo(kOptionsPage);
       break;
     case kTextHelp:
-      goTo(7);
+      goTo(kHelpPage);
       break;
     case kTextAbout:
-      goTo(8);
+      goTo(kAboutPage);
       break;
     case kTextExit:
-      goTo(9);
+      goTo(kExitPage);
       break;
     default:
       break;
@@ -132,11 +132,11 @@ void MenuScene::optionsBox() { listBox(0, {kTextSound, kTextLanguage, kTextBack}
 
 void MenuScene::options(int32_t id) {
   if (id == kTextSound) {
-    goTo(10);
+    goTo(kSoundPage);
   } else if (id == kTextLanguage) {
-    goTo(11);
+    goTo(kLanguagePage);
   } else if (id == kTextBack) {
-    goTo(2);
+    goTo(kMainMenuPage);
   }
 }
 
@@ -150,7 +150,7 @@ void MenuScene::helpBox() {
 void MenuScene::help(int32_t id) {
   scrollText(false);
   if (id == kTextMainMenu) {
-    goTo(2);
+    goTo(kMainMenuPage);
   } else if (id == kTextBack) {
     helpSubPage(-1);
   } else if (id == kTextNext) {
@@ -191,7 +191,7 @@ VMPtr<java::lang::String> MenuScene::aboutText() {
 
 void MenuScene::about(int32_t id) {
   if (id == kTextMainMenu) {
-    goTo(2);
+    goTo(kMainMenuPage);
     return;
   }
   scrollText(true);
@@ -207,7 +207,7 @@ void MenuScene::exitPage(int32_t id) {
   if (id == kTextYes) {
     VMPtr<tq::TqCanvas>(canvas)->requestState(3);
   } else if (id == kTextNo) {
-    goTo(2);
+    goTo(kMainMenuPage);
   }
 }
 
