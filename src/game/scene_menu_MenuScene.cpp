@@ -1,9 +1,12 @@
+// The menu scene's page framework: the table of pages, the loading of a
+// page's background one step a call, its menu box, the dispatch of its
+// answers, and the boxes and layers the pages are built from.
 #include "scene_menu_MenuScene.h"
 
 #include "GameIds.h"
-#include "java_lang_StringBuffer.h"
 #include "main_Game.h"
 #include "main_Main.h"
+#include "scene_SceneManager.h"
 #include "ui_ListMenu.h"
 #include "ui_MsgBoard.h"
 
@@ -13,15 +16,42 @@ namespace scene::menu {
 
 using main::Game;
 using main::Main;
-using java::lang::StringBuffer;
+using ui::Pointer;
+using namespace gameids;
 
 namespace {
 
-constexpr const char* kVersion = "1.32.0";
-constexpr int32_t kHelpTexts = 57;
-constexpr int32_t kAwardTexts = 61;
+// Buttons that scroll the text of pages 7, 8 and 21.
+constexpr int32_t kUpButton = 14;
+constexpr int32_t kDownButton = 17;
+// The frame set's panel behind the level and question pages.
+constexpr int32_t kPanel = 4;
 
 }  // namespace
+
+const MenuScene::Page& MenuScene::pageOf(int32_t id) {
+  using M = MenuScene;
+  static constexpr Page kPages[] = {
+      // page, layers, steps, background step, menu box, answers
+      {kLanguagePage, 1, 2, &M::listPageStep, &M::languageBox, &M::language},
+      {kSoundPage, 1, 2, &M::questionStep, &M::soundBox, &M::sound},
+      {kMainMenuPage, 1, 2, &M::listPageStep, &M::mainMenuBox, &M::mainMenu},
+      {kOptionsPage, 1, 2, &M::listPageStep, &M::optionsBox, &M::options},
+      {kHelpPage, 2, 3, &M::helpAboutStep, &M::helpBox, &M::help},
+      {kAboutPage, 2, 3, &M::helpAboutStep, &M::aboutBox, &M::about},
+      {kExitPage, 1, 2, &M::questionStep, &M::exitBox, &M::exitPage},
+      {kTierPage, 5, 6, &M::levelListStep, &M::tierBox, &M::levelList},
+      {kGroupPage, 5, 6, &M::levelListStep, &M::groupBox, &M::levelList},
+      {kStagePage, 34, 5, &M::stageBoardStep, &M::stageBox, &M::stageBoard},
+      {kAwardPage, 3, 4, &M::awardStep, &M::awardBox, &M::award},
+      {kGalleryPage, 16, 5, &M::galleryStep, &M::galleryBox, &M::gallery},
+  };
+  static constexpr Page kNone = {0, 0, 1, nullptr, nullptr, nullptr};
+  for (const Page& p : kPages) {
+    if (p.id == id) return p;
+  }
+  return kNone;
+}
 
 VMPtr<MenuScene> MenuScene::_VM_init(int32_t first) {
   Base::_VM_init();
@@ -62,69 +92,88 @@ void MenuScene::restart() {
   enter();
 }
 
+// --- The page framework --------------------------------------------------------
+
+// Steps run from the page's count down to 1, which adds the screen to the
+// scene; a step may set `loadCounter` itself to run steps of its own.
+void MenuScene::loadStep() {
+  if (loadCounter == 0) {
+    beginBackground();
+    return;
+  }
+  const int32_t step = loadCounter;
+  --loadCounter;
+  if (step == 1) {
+    addObject(VMPtr<ui::Screen>(screen));
+    return;
+  }
+  const Page& p = pageOf(page);
+  if (p.backgroundStep) (this->*p.backgroundStep)(step);
+}
+
+void MenuScene::beginBackground() {
+  const Page& p = pageOf(page);
+  VMPtr<ui::Screen> s = ui::Screen::_VM_new();
+  s->_VM_init();
+  screen = s;
+  s->setBackgroundEnabled(0);
+  s->initLayers(p.layers);
+  loadCounter = p.steps;
+}
+
+void MenuScene::createWidgets() {
+  Game::_VM_clinitCheck();
+  const Page& p = pageOf(page);
+  if (p.createBox) (this->*p.createBox)();
+}
+
+// Once a frame, at most one choice: the touched id of the menu box in the
+// frame of a release, or a hit on the background's boxes (pages 3, 4, 5
+// and 22 read the touch state themselves).
+void MenuScene::handlePage() {
+  VMPtr<ui::Addon> box = menu;
+  const int32_t id = box ? box->getTouchedId() : -1;
+  const Page& p = pageOf(page);
+  if (p.answer) (this->*p.answer)(id);
+}
+
+void MenuScene::goTo(int32_t p) {
+  setPage(p);
+  restart();
+}
+
+bool MenuScene::released() {
+  Pointer::_VM_clinitCheck();
+  return Pointer::released->at(0) && !Pointer::down->at(0);
+}
+
+bool MenuScene::down() {
+  Pointer::_VM_clinitCheck();
+  return Pointer::down->at(0) != 0;
+}
+
 VMPtr<java::lang::String> MenuScene::textOf(int32_t id) {
   return VMPtr<tq::util::text::Translation>(translation)->getString(id);
 }
 
-VMPtr<java::lang::String> MenuScene::aboutText() {
-  VMPtr<StringBuffer> b = StringBuffer::_VM_new();
-  b->_VM_init(textOf(15));
-  b->append(String::_VM_fromUTF8("\n"));
-  b->append(textOf(16));
-  b->append(String::_VM_fromUTF8(kVersion));
-  b->append(String::_VM_fromUTF8("\n\n"));
-  b->append(textOf(56));
-  return b->toString();
+// Button 14 scrolls up and button 17 down (both when both are pressed);
+// with `downFirst` (the about page) only one of them, down first.
+void MenuScene::scrollText(bool downFirst) {
+  VMPtr<SceneManager> manager = sceneManager;
+  VMPtr<ui::Addon> box = menu;
+  if (downFirst) {
+    if (manager->isButtonPressed(kDownButton)) {
+      box->scrollTextDown();
+    } else if (manager->isButtonPressed(kUpButton)) {
+      box->scrollTextUp();
+    }
+    return;
+  }
+  if (manager->isButtonPressed(kUpButton)) box->scrollTextUp();
+  if (manager->isButtonPressed(kDownButton)) box->scrollTextDown();
 }
 
 // --- Menu boxes --------------------------------------------------------------
-
-void MenuScene::createWidgets() {
-  Game::_VM_clinitCheck();
-  switch (page) {
-    case 2:
-      listBox(0, {11, 6, 12, 8, 7, 9}, false, -1, 0);
-      break;
-    case 3:
-      listBox(1, {20, 21, 22, 23, 24, 39}, true, 0, 1);
-      VMPtr<ui::Addon>(menu)->setSelectedRow(tier);
-      break;
-    case 4:
-      listBox(1, {25, 26, 27, 28, 29, 39}, true, Game::unlockIndex(0, 0), Game::unlockIndex(1, 0) - Game::unlockIndex(0, 0));
-      VMPtr<ui::Addon>(menu)->setSelectedRow(group);
-      break;
-    case 5:
-      backItemBox(5);
-      break;
-    case 6:
-      listBox(0, {13, 46, 39}, false, -1, 0);
-      break;
-    case 7:
-      boardBox({8}, 8, textOf(kHelpTexts), {10, 40}, true);
-      selection = 0;
-      break;
-    case 8:
-      boardBox({7}, 7, aboutText(), {10}, true);
-      break;
-    case 9:
-      boardBox({9, 43}, 3, VMPtr<String>(), {38, 37}, false);
-      break;
-    case 10:
-      boardBox({13}, 3, textOf(44), {38, 37}, false);
-      break;
-    case 11:
-      listBox(0, {47, 50, 51, 52, 53}, false, -1, 0);
-      break;
-    case 21:
-      boardBox({}, 15, textOf(kAwardTexts + selection), {39}, true);
-      break;
-    case 22:
-      backItemBox(12);
-      break;
-    default:
-      break;
-  }
-}
 
 VMPtr<MenuScene::Ints> MenuScene::idArray(std::initializer_list<int32_t> ids) {
   VMPtr<Ints> a = Ints::create(static_cast<int32_t>(ids.size()));
@@ -181,7 +230,7 @@ void MenuScene::backItemBox(int32_t box) {
   plain->_VM_init();
   plain->setItemCapacity(1);
   VMPtr<Ints> r = layerRect(2, box);
-  plain->addItem(gameids::kTextBack, r->at(0), r->at(1), r->at(2), r->at(3));
+  plain->addItem(kTextBack, r->at(0), r->at(1), r->at(2), r->at(3));
   addBox(plain);
 }
 
@@ -190,6 +239,40 @@ void MenuScene::addBox(VMPtr<ui::Addon> box) {
   box->setDepth(kBoxDepth);
   box->setActive(1);
   addObject(box);
+}
+
+// --- Background layers -------------------------------------------------------
+
+void MenuScene::frameLayer(int32_t gobs, int32_t animSet, int32_t frame, int32_t x, int32_t y) {
+  VMPtr<ui::Screen>(screen)->addFrameLayer(gobs, animSet, frame, x, y);
+}
+
+void MenuScene::panelLayer() { frameLayer(kFrameSprites, kFrameAnims, kPanel, kCentreX, kCentreY); }
+
+VMPtr<MenuScene::Ints> MenuScene::layerRect(int32_t layer, int32_t box) {
+  VMPtr<Ints> r = VMPtr<ui::Screen>(screen)->getLayerRect(layer, box);
+  rect = r;
+  return r;
+}
+
+void MenuScene::lightRect(int32_t layer, int32_t box) {
+  VMPtr<ui::Screen> s = screen;
+  VMPtr<Ints> r = layerRect(layer, box);
+  s->initRects(1);
+  s->setRect(0, r, kLightColour);
+}
+
+// Help and about (frame 0), one award (frame 1): step 3 the text page's
+// backdrop with a light rectangle over its box 0, step 2 a random picture
+// at its box 5.
+void MenuScene::textPageSteps(int32_t step, int32_t frame) {
+  if (step == 3) {
+    frameLayer(kTextPageSprites, kTextPageAnims, frame, kCentreX, kCentreY);
+    lightRect(0, 0);
+    return;
+  }
+  VMPtr<Ints> r = layerRect(0, 5);
+  frameLayer(kTextPageSprites, kTextPageAnims, 6 + Main::random() % 5, r->at(0), r->at(1));
 }
 
 }  // namespace scene::menu

@@ -1,5 +1,6 @@
 #include "scene_splash_LogoScene.h"
 
+#include "GameIds.h"
 #include "main_Main.h"
 #include "scene_SceneManager.h"
 #include "ui_Screen.h"
@@ -22,7 +23,7 @@ void LogoScene::loadStep() {
   logo->setBackgroundColour(0xFFFFFF);
   logo->setBackgroundEnabled(1);
   logo->initLayers(1);
-  logo->addPlayerLayer(kLogoGobs, kLogoAnimSet, 0, 0, 0);
+  logo->addPlayerLayer(gameids::kLogoSprites, gameids::kLogoAnims, 0, 0, 0);
   const int32_t w = logo->getLayerWidth(0);
   const int32_t h = logo->getLayerHeight(0);
   logo->setLayerPosition(0, (Main::kGameWidth - w) / 2, (Main::kGameHeight - h) / 2);
@@ -35,7 +36,7 @@ void LogoScene::update() {
   if (elapsed < kShownMs || elapsed >= kWindowEndMs) return;
   Main::_VM_clinitCheck();
   VMPtr<Main> controller = Main::instance;
-  controller->loadTranslation(kTranslation);
+  controller->loadTranslation(gameids::kTranslationEnglish);
   controller->selectFont(1);
   VMPtr<SceneManager>(sceneManager)->changeScene(kNextScene);
 }

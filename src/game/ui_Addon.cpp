@@ -1,5 +1,6 @@
 #include "ui_Addon.h"
 
+#include "GameIds.h"
 #include "main_Main.h"
 #include "scene_SceneManager.h"
 #include "ui_ResManager.h"
@@ -73,9 +74,9 @@ void Addon::dropResources(bool release) {
 }
 
 VMPtr<tq::AnimPlayer> Addon::acquireDecoration(int32_t animation, int32_t frameIndex) {
-  if (decorResourceId == kDecorGobs) return VMPtr<tq::AnimPlayer>();
-  decorResourceId = kDecorGobs;
-  ResManager::acquire(kDecorGobs, kDecorAnimSet);
+  if (decorResourceId == gameids::kDecorSprites) return VMPtr<tq::AnimPlayer>();
+  decorResourceId = gameids::kDecorSprites;
+  ResManager::acquire(gameids::kDecorSprites, gameids::kDecorAnims);
   decorGobIndex = ResManager::getGobIndex();
   decorAnimSetIndex = ResManager::getAnimSetIndex();
   VMPtr<tq::AnimPlayer> press = tq::AnimPlayer::_VM_new();
@@ -144,7 +145,7 @@ void Addon::setFrame(int32_t frameIndex, int32_t x, int32_t y, int32_t w, int32_
 
 void Addon::setCentredFrame(int32_t frameIndex) {
   if (!frame) {
-    ResManager::acquire(kFrameGobs, kFrameAnimSet);
+    ResManager::acquire(gameids::kFrameSprites, gameids::kFrameAnims);
     frameGobIndex = ResManager::getGobIndex();
     frameAnimSetIndex = ResManager::getAnimSetIndex();
   }

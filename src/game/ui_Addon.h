@@ -46,14 +46,11 @@ class Addon : public MyObject {
   static constexpr int32_t kOutlineColour = 0xE3CA83;
   static constexpr int32_t kTopLeft = 20;
   static constexpr int32_t kScrollBarWidth = 5;
-  // The centred frame's sets and where its origin is drawn.
-  static constexpr int32_t kFrameGobs = 3081;
-  static constexpr int32_t kFrameAnimSet = 3076;
+  // Where the centred frame's origin is drawn (its sets are
+  // gameids::kFrameSprites and kFrameAnims, the decoration's
+  // gameids::kDecorSprites and kDecorAnims).
   static constexpr int32_t kCentreX = 120;
   static constexpr int32_t kCentreY = 160;
-  // The decoration set of lists and boards.
-  static constexpr int32_t kDecorGobs = 3077;
-  static constexpr int32_t kDecorAnimSet = 3072;
 
   // Bounds (0, 0, 240, 320), no row touched, a fresh touch state.
   VMPtr<Addon> _VM_init();

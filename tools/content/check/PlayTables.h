@@ -2,16 +2,20 @@
 
 // What the game's play scene asks of the resource packs, as plain
 // constants: the content that builds the play packs and the validator
-// rules over them share these tables, so the two cannot disagree. Ids are
-// pack * 1024 + index; level n is resource 2048 + n, n = 5 * group + stage.
+// rules over them share these tables, so the two cannot disagree, and a
+// test of the game content (PlayTablesAgreeTest) holds them to the play
+// scene's own values. Ids are pack * 1024 + index; level n is resource
+// kLevelBase + n, n = 5 * group + stage.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "GameIds.h"
+
 namespace playtables {
 
-inline constexpr int kLevelBase = 2048;
+inline constexpr int kLevelBase = gameids::kFirstLevel;
 inline constexpr int kGroups = 5;
 inline constexpr int kStages = 5;
 inline constexpr int kTiers = 5;
