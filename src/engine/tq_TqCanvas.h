@@ -4,6 +4,7 @@
 
 #include "VMArray.h"
 #include "VMClassKit.h"
+#include "VMScopeExit.h"
 #include "java_io_DataInputStream.h"
 #include "java_io_InputStream.h"
 #include "java_io_OutputStream.h"
@@ -566,6 +567,9 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
   // out[0..3] = left, top, width and height of the frame's pieces (all 0
   // for a frame without pieces).
   void getFrameBounds(VMPtr<VMArray<Gob>> images, int32_t frame, int32_t transform, VMPtr<VMArray<int32_t>> out);
+  // The signed 10-bit offset at `shift` of a piece word or an animation
+  // frame word: x at shift 12, y at shift 2.
+  static int32_t pieceOffset(int32_t word, int32_t shift);
   virtual void getInstanceBounds(VMPtr<VMArray<Gob>> images, int32_t instance, int32_t x, int32_t y,
                                  int32_t transform, VMPtr<VMArray<int32_t>> out);
   virtual void getSpriteFrameBounds(VMPtr<VMArray<Gob>> images, int32_t spriteId, int32_t frame, int32_t transform,
@@ -847,16 +851,11 @@ void TqCanvas::writeInto(VMPtr<VMArray<int8_t>> target, Body&& body) {
   const int32_t savedPosition = writePosition;
   writeBuffer = target;
   writePosition = 0;
-  try {
-    body();
-  } catch (java::lang::Throwable* t) {
-    VMPtr<java::lang::Throwable> thrown(t);
+  VMScopeExit restore([&] {
     writeBuffer = savedBuffer;
     writePosition = savedPosition;
-    _VM_throw(thrown);
-  }
-  writeBuffer = savedBuffer;
-  writePosition = savedPosition;
+  });
+  body();
 }
 
 }  // namespace tq

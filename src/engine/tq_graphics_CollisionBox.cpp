@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "VMScopeExit.h"
 #include "java_lang_StringBuffer.h"
-#include "java_lang_Throwable.h"
 
 VM_REGISTER_CLASS(tq::graphics::CollisionBox, "tq.graphics.CollisionBox", "tq.Paintable",
                   VM_INSTANTIABLE | VM_HAS_CLINIT);
@@ -38,13 +38,8 @@ VMPtr<CollisionBox> CollisionBox::make(int32_t kind) {
 
 void CollisionBox::paint(VMPtr<Graphics> g, int32_t px, int32_t py, int32_t t) {
   move(px, py);
-  try {
-    paint(g);
-  } catch (java::lang::Throwable* thrown) {
-    move(-px, -py);
-    thrown->_VM_throw();
-  }
-  move(-px, -py);
+  VMScopeExit restore([&] { move(-px, -py); });
+  paint(g);
 }
 
 void CollisionBox::paint(VMPtr<Graphics> g) {
