@@ -72,11 +72,17 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
   // Application events: 0 started, 1 paused, 2 resumed, 5 resume complete,
   // 4 size changed, 3 quit. The game overrides it and calls this body.
   virtual void onAppEvent(int32_t code);
-  // Level stream hooks, called while a level is decoded.
+  // Level stream hooks, called while a level is decoded (the fields are
+  // laid out in tq_TqCanvas.level.cpp).
   virtual void levelHeader(int32_t value) {}
-  virtual void levelProperties(int32_t a, int32_t columns, int32_t value, int32_t d, int32_t e, int32_t f,
-                               int32_t paletteCount) {}
-  virtual void levelPaletteEntry(int32_t index, int32_t entry) {}
+  // Block B's fields: p8 an 8-bit value, the tile sheet's columns, offset a
+  // signed 17-bit value, p10a and p10b two 10-bit values, extra an optional
+  // 10-bit value (-1 when absent) and the palette's size.
+  virtual void levelProperties(int32_t p8, int32_t columns, int32_t offset, int32_t p10a, int32_t p10b,
+                               int32_t extra, int32_t paletteSize) {}
+  // Once per palette entry 1..paletteSize, in order: block B's extra and
+  // the entry's code.
+  virtual void levelPaletteEntry(int32_t extra, int32_t code) {}
   virtual void levelSize(int32_t width, int32_t height) {}
   virtual void levelCell(int32_t x, int32_t y, int32_t value) {}
   virtual void levelEntityGroup(int32_t type, int32_t count) {}
