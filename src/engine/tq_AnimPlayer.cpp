@@ -1,7 +1,7 @@
 #include "tq_AnimPlayer.h"
 
 #include "VMJava.h"
-#include "java_lang_Throwable.h"
+#include "VMScopeExit.h"
 
 VM_REGISTER_CLASS(tq::AnimPlayer, "tq.AnimPlayer", "tq.Paintable", VM_INSTANTIABLE);
 
@@ -43,17 +43,12 @@ void AnimPlayer::paint(VMPtr<Graphics> g, int32_t px, int32_t py, int32_t t) {
   transform = static_cast<int8_t>(transform ^ t);
   x = static_cast<int16_t>(x + px);
   y = static_cast<int16_t>(y + py);
-  try {
-    paint(g);
-  } catch (java::lang::Throwable* thrown) {
+  VMScopeExit restore([&] {
     transform = savedTransform;
     x = savedX;
     y = savedY;
-    thrown->_VM_throw();
-  }
-  transform = savedTransform;
-  x = savedX;
-  y = savedY;
+  });
+  paint(g);
 }
 
 void AnimPlayer::paint(VMPtr<Graphics> g) {

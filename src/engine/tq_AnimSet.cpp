@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "VMJava.h"
-#include "java_lang_Throwable.h"
+#include "VMScopeExit.h"
 #include "tq_AnimPlayer.h"
 
 VM_REGISTER_CLASS(tq::AnimSet, "tq.AnimSet", "java.lang.Object", VM_HAS_CLINIT);
@@ -272,15 +272,11 @@ void AnimSet::paintFrame(VMPtr<Graphics> g, int32_t frame, int32_t x, int32_t y,
     const int16_t dy = static_cast<int16_t>(signedField(part, 2, 10));
     gob->x = static_cast<int16_t>(gob->x + dx);
     gob->y = static_cast<int16_t>(gob->y + dy);
-    try {
-      gob->paint(g, x, y, (part & 3) ^ transform);
-    } catch (java::lang::Throwable* thrown) {
+    VMScopeExit restore([&] {
       gob->x = static_cast<int16_t>(gob->x - dx);
       gob->y = static_cast<int16_t>(gob->y - dy);
-      thrown->_VM_throw();
-    }
-    gob->x = static_cast<int16_t>(gob->x - dx);
-    gob->y = static_cast<int16_t>(gob->y - dy);
+    });
+    gob->paint(g, x, y, (part & 3) ^ transform);
   }
 }
 

@@ -2,6 +2,7 @@
 // table built from compact integers into its packed fields.
 #include <algorithm>
 
+#include "VMScopeExit.h"
 #include "VMThrow.h"
 #include "java_io_IOException.h"
 #include "java_lang_Exception.h"
@@ -69,15 +70,12 @@ VMPtr<AnimSet> AnimSet::load(int32_t id, VMPtr<Stream> in) {
   set->id = id;
   _VM_clinitCheck();
   stream = in;
+  VMScopeExit release([&] { stream = nullptr; });
   try {
     set->read();
   } catch (java::lang::Exception* e) {
     VMPtr<java::lang::Exception> ended(e);  // a cut or malformed file keeps what was read
-  } catch (java::lang::Throwable* thrown) {
-    stream = nullptr;
-    thrown->_VM_throw();
   }
-  stream = nullptr;
   return set;
 }
 

@@ -13,8 +13,10 @@ namespace tq {
 
 // A scrolling map of equal rectangular cells, each showing one tile of a
 // tile set. A cell value v >= 0 shows tile (v & 4095) - 1, 0 shows
-// nothing; v < 0 refers to animated cell -v, whose entry holds the value
-// shown by every cell that refers to it.
+// nothing; v < 0 refers to animated cell -v, an indirection whose entry
+// holds the value shown by every cell that refers to it. (Animated cells
+// are only these tile indirections; the animations placed at map pixels
+// are the layer's players.)
 //
 // The layer paints the map rectangle at (scrollX, scrollY) of the view's
 // size into a Graphics; the columns and rows visited are cut to the map,
@@ -104,9 +106,12 @@ class CellLayer : public virtual java::lang::Object {
 
   // Players placed in the layer (scenery): 0 or less drops them all, else
   // an empty list of room n.
-  virtual void setAnimatedCellCapacity(int32_t n);
+  virtual void setPlayerCapacity(int32_t n);
   // Appends p at map point (x, y); a full list raises the index exception.
-  virtual void addAnimatedCell(VMPtr<Paintable> p, int32_t x, int32_t y);
+  virtual void addPlayer(VMPtr<Paintable> p, int32_t x, int32_t y);
+  // The game's names for the two player operations above.
+  void setAnimatedCellCapacity(int32_t n) { setPlayerCapacity(n); }
+  void addAnimatedCell(VMPtr<Paintable> p, int32_t x, int32_t y) { addPlayer(p, x, y); }
 
   // The wildcard of removePoolObject's numbers.
   static constexpr int32_t kAny = INT32_MIN;

@@ -12,7 +12,7 @@
 
 namespace tq {
 
-void CellLayer::setAnimatedCellCapacity(int32_t n) {
+void CellLayer::setPlayerCapacity(int32_t n) {
   cellPlayerCount = 0;
   cellPlayerTime = kNeverAdvanced;
   cellsChanged = 1;
@@ -30,7 +30,7 @@ void CellLayer::setAnimatedCellCapacity(int32_t n) {
   cellPlayerY = ys;
 }
 
-void CellLayer::addAnimatedCell(VMPtr<Paintable> p, int32_t x, int32_t y) {
+void CellLayer::addPlayer(VMPtr<Paintable> p, int32_t x, int32_t y) {
   if (!p) _VM_throwNullPointerException();
   // A list never made is as full as a full one: the index exception.
   if (!cellPlayers) _VM_throwNew<java::lang::ArrayIndexOutOfBoundsException>();

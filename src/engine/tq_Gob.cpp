@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "VMScopeExit.h"
 #include "VMThrow.h"
 #include "java_io_PrintStream.h"
 #include "java_lang_IllegalArgumentException.h"
 #include "java_lang_System.h"
-#include "java_lang_Throwable.h"
 #include "tq_GobAlphaImage.h"
 #include "tq_Resources.h"
 #include "tq_TqCanvas.h"
@@ -112,13 +112,8 @@ void Gob::paintClipped(VMPtr<Graphics> g, int32_t px, int32_t py, int32_t t, int
   const int32_t cx = g->getClipX(), cy = g->getClipY(), cw = g->getClipWidth(), ch = g->getClipHeight();
   g->clipRect(px + getOffsetX(t) + ((t & 2) != 0 ? right : left), py + getOffsetY(t) + ((t & 1) != 0 ? bottom : top),
               width - left - right, height - top - bottom);
-  try {
-    paint(g, px, py, t);
-  } catch (java::lang::Throwable* thrown) {
-    g->setClip(cx, cy, cw, ch);
-    thrown->_VM_throw();
-  }
-  g->setClip(cx, cy, cw, ch);
+  VMScopeExit restore([&] { g->setClip(cx, cy, cw, ch); });
+  paint(g, px, py, t);
 }
 
 uint8_t Gob::writeBox(VMPtr<CollisionBox> out, int32_t px, int32_t py, int32_t t) {

@@ -79,7 +79,7 @@ int32_t MediaManagerImpl::clampChannel(int32_t channel) const {
 
 // --- Queries -----------------------------------------------------------
 
-uint8_t MediaManagerImpl::isLoaded(int32_t media) { return static_cast<bool>(VMPtr<VMArray<Player>>(players)->get(media)); }
+uint8_t MediaManagerImpl::isLoaded(int32_t media) { return static_cast<bool>(playerAt(media)); }
 
 uint8_t MediaManagerImpl::isSoundEnabled() {
   VMPtr<TqCanvas> c = canvas;
@@ -103,16 +103,16 @@ uint8_t MediaManagerImpl::isPlaying(int32_t media) {
   return 0;
 }
 
-int32_t MediaManagerImpl::getVolume(int32_t channel) { return VMPtr<VMArray<int32_t>>(volume)->at(clampChannel(channel)); }
+int32_t MediaManagerImpl::getVolume(int32_t channel) { return volumeAt(clampChannel(channel)); }
 
 int32_t MediaManagerImpl::getChannelState(int32_t channel) {
   if (closed) return 2;
-  const int32_t m = VMPtr<VMArray<int32_t>>(current)->at(clampChannel(channel));
+  const int32_t m = currentAt(clampChannel(channel));
   return m >= 0 && getPlayerState(m) == 1 ? 1 : 2;
 }
 
 int32_t MediaManagerImpl::getPlayerState(int32_t media) {
-  VMPtr<Player> p = VMPtr<VMArray<Player>>(players)->get(media);
+  VMPtr<Player> p = playerAt(media);
   if (closed || !p) return 0;
   const int32_t state = p->getState();
   if (state % 100 != 0 || state < 0 || state > 400) return 0;
@@ -120,7 +120,7 @@ int32_t MediaManagerImpl::getPlayerState(int32_t media) {
 }
 
 uint8_t MediaManagerImpl::isPlayerStarted(int32_t media) {
-  VMPtr<Player> p = VMPtr<VMArray<Player>>(players)->get(media);
+  VMPtr<Player> p = playerAt(media);
   return p && p->getState() == Player::STARTED;
 }
 
@@ -129,25 +129,24 @@ uint8_t MediaManagerImpl::isPlayerStarted(int32_t media) {
 void MediaManagerImpl::play(int32_t channel, int32_t media) {
   if (!isSoundEnabled() || !isLoaded(media)) return;
   const int32_t c = clampChannel(channel);
-  VMPtr<VMArray<int32_t>> prio = priority;
-  const int32_t wanted = prio->at(media);
-  const int32_t waiting = VMPtr<VMArray<int32_t>>(pending)->at(c);
-  if (waiting >= 0 && prio->at(waiting) > wanted) return;
-  const int32_t playing = VMPtr<VMArray<int32_t>>(current)->at(c);
-  if (playing >= 0 && isPlayerStarted(playing) && prio->at(playing) > wanted) return;
-  VMPtr<VMArray<int32_t>>(pending)->at(c) = media;
+  const int32_t wanted = priorityAt(media);
+  const int32_t waiting = pendingAt(c);
+  if (waiting >= 0 && priorityAt(waiting) > wanted) return;
+  const int32_t playing = currentAt(c);
+  if (playing >= 0 && isPlayerStarted(playing) && priorityAt(playing) > wanted) return;
+  pendingAt(c) = media;
 }
 
 void MediaManagerImpl::run() {
   VMSynchronized guard(this);
   if (!isSoundEnabled()) return;
   for (int32_t c = 0; c < count; ++c) {
-    const int32_t m = VMPtr<VMArray<int32_t>>(pending)->at(c);
+    const int32_t m = pendingAt(c);
     if (m < 0) continue;
     stop(c);
     applyVolume(m, c);
     startPlayer(m);
-    VMPtr<VMArray<int32_t>>(current)->at(c) = m;
+    currentAt(c) = m;
   }
 }
 
@@ -157,8 +156,8 @@ void MediaManagerImpl::stop(int32_t channel) {
     return;
   }
   const int32_t c = clampChannel(channel);
-  VMPtr<VMArray<int32_t>>(pending)->at(c) = -1;
-  const int32_t m = VMPtr<VMArray<int32_t>>(current)->at(c);
+  pendingAt(c) = -1;
+  const int32_t m = currentAt(c);
   if (m >= 0) stopPlayer(m);
 }
 
@@ -176,15 +175,15 @@ void MediaManagerImpl::setVolume(int32_t channel, int32_t level) {
     return;
   }
   const int32_t c = clampChannel(channel);
-  VMPtr<VMArray<int32_t>>(volume)->at(c) = level < 0 ? 0 : level > 100 ? 100 : level;
+  volumeAt(c) = level < 0 ? 0 : level > 100 ? 100 : level;
   if (closed) return;
-  const int32_t m = VMPtr<VMArray<int32_t>>(current)->at(c);
+  const int32_t m = currentAt(c);
   if (m >= 0 && isPlayerStarted(m)) applyVolume(m, c);
 }
 
 void MediaManagerImpl::applyVolume(int32_t media, int32_t channel) {
-  VMPtr<Player> p = VMPtr<VMArray<Player>>(players)->get(media);
-  const int32_t level = (VMPtr<VMArray<int32_t>>(volume)->at(channel) * masterVolume) >> 10;
+  VMPtr<Player> p = playerAt(media);
+  const int32_t level = (volumeAt(channel) * masterVolume) >> 10;
   try {
     VMPtr<VMArray<Control>> controls = p->getControls();
     for (int32_t i = controls ? controls->length - 1 : -1; i >= 0; --i) {
@@ -200,7 +199,7 @@ void MediaManagerImpl::applyVolume(int32_t media, int32_t channel) {
 }
 
 bool MediaManagerImpl::startPlayer(int32_t media) {
-  VMPtr<Player> p = VMPtr<VMArray<Player>>(players)->get(media);
+  VMPtr<Player> p = playerAt(media);
   try {
     p->setMediaTime(0);
     p->start();
@@ -212,7 +211,7 @@ bool MediaManagerImpl::startPlayer(int32_t media) {
 }
 
 void MediaManagerImpl::stopPlayer(int32_t media) {
-  VMPtr<Player> p = VMPtr<VMArray<Player>>(players)->get(media);
+  VMPtr<Player> p = playerAt(media);
   if (!p) return;
   try {
     p->stop();
@@ -263,7 +262,7 @@ void MediaManagerImpl::close() {
 
 void MediaManagerImpl::setLoadSettings(int32_t media, int32_t type, int32_t loopCount, int32_t prio) {
   onLoadSettings(media, type, loopCount, prio);
-  VMPtr<VMArray<int32_t>>(priority)->at(media) = prio;
+  priorityAt(media) = prio;
 }
 
 VMPtr<java::lang::String> MediaManagerImpl::getContentType(int32_t type) {

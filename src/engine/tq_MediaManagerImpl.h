@@ -153,6 +153,12 @@ class MediaManagerImpl : public virtual java::lang::Object,
   void install(int32_t media, VMPtr<Player> player, int32_t loopCount);
   static void closeQuietly(VMPtr<Player> player);
   static VMPtr<VMArray<int32_t>> filled(int32_t n, int32_t value);
+  // One channel's or one slot's entry of the tables, bounds-checked.
+  int32_t& pendingAt(int32_t channel) { return pending->at(channel); }
+  int32_t& currentAt(int32_t channel) { return current->at(channel); }
+  int32_t& volumeAt(int32_t channel) { return volume->at(channel); }
+  int32_t& priorityAt(int32_t media) { return priority->at(media); }
+  VMPtr<Player> playerAt(int32_t media) { return players->get(media); }
 };
 
 }  // namespace tq

@@ -92,14 +92,8 @@ void TqCanvas::drawRGB(VMPtr<Graphics> g, VMPtr<VMArray<int32_t>> rgb, int32_t o
     return;
   }
   g->translate(-tx, -ty);
-  try {
-    g->drawRGB(rgb, offset, scanlength, x + tx, y + ty, w, h, processAlpha);
-  } catch (java::lang::Throwable* t) {
-    VMPtr<java::lang::Throwable> thrown(t);
-    g->translate(tx, ty);
-    _VM_throw(thrown);
-  }
-  g->translate(tx, ty);
+  VMScopeExit restore([&] { g->translate(tx, ty); });
+  g->drawRGB(rgb, offset, scanlength, x + tx, y + ty, w, h, processAlpha);
 }
 
 void TqCanvas::paintRGB(VMPtr<Graphics> g, VMPtr<VMArray<int32_t>> rgb, int32_t offset, int32_t scanlength,

@@ -11,8 +11,6 @@ namespace tq {
 
 namespace {
 
-int32_t signed10(int32_t word, int32_t shift) { return _VM_signExtend(static_cast<uint32_t>(word) >> shift, 10); }
-
 // The pieces of `frame` in `row`: the first index and the count.
 struct PieceRange {
   VMPtr<VMArray<int32_t>> pieces;
@@ -37,6 +35,10 @@ VMPtr<Gob> imageOf(VMPtr<VMArray<Gob>> images, int32_t piece) {
 
 }  // namespace
 
+int32_t TqCanvas::pieceOffset(int32_t word, int32_t shift) {
+  return _VM_signExtend(static_cast<uint32_t>(word) >> shift, 10);
+}
+
 void TqCanvas::drawFrame(VMPtr<Graphics> g, VMPtr<VMArray<Gob>> images, int32_t frame, int32_t x, int32_t y,
                          int32_t transform) {
   const PieceRange range = piecesOf(this, frame);
@@ -45,18 +47,13 @@ void TqCanvas::drawFrame(VMPtr<Graphics> g, VMPtr<VMArray<Gob>> images, int32_t 
     VMPtr<Gob> gob = imageOf(images, p);
     const int16_t savedX = gob->x;
     const int16_t savedY = gob->y;
-    gob->x = static_cast<int16_t>(savedX + signed10(p, 12));
-    gob->y = static_cast<int16_t>(savedY + signed10(p, 2));
-    try {
-      gob->paint(g, x, y, (p & 3) ^ transform);
-    } catch (java::lang::Throwable* t) {
-      VMPtr<java::lang::Throwable> thrown(t);
+    gob->x = static_cast<int16_t>(savedX + pieceOffset(p, 12));
+    gob->y = static_cast<int16_t>(savedY + pieceOffset(p, 2));
+    VMScopeExit restore([&] {
       gob->x = savedX;
       gob->y = savedY;
-      _VM_throw(thrown);
-    }
-    gob->x = savedX;
-    gob->y = savedY;
+    });
+    gob->paint(g, x, y, (p & 3) ^ transform);
   }
 }
 
@@ -68,8 +65,8 @@ void TqCanvas::getFrameBounds(VMPtr<VMArray<Gob>> images, int32_t frame, int32_t
     const int32_t p = range.pieces->at(range.first + i);
     VMPtr<Gob> gob = imageOf(images, p);
     const int32_t t = (p & 3) ^ transform;
-    int32_t px = gob->x + signed10(p, 12);
-    int32_t py = gob->y + signed10(p, 2);
+    int32_t px = gob->x + pieceOffset(p, 12);
+    int32_t py = gob->y + pieceOffset(p, 2);
     if (t & 2) px = -(gob->width + px);
     if (t & 1) py = -(gob->height + py);
     minX = std::min(minX, px);

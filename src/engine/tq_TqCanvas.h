@@ -4,6 +4,7 @@
 
 #include "VMArray.h"
 #include "VMClassKit.h"
+#include "VMScopeExit.h"
 #include "java_io_DataInputStream.h"
 #include "java_io_InputStream.h"
 #include "java_io_OutputStream.h"
@@ -71,11 +72,17 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
   // Application events: 0 started, 1 paused, 2 resumed, 5 resume complete,
   // 4 size changed, 3 quit. The game overrides it and calls this body.
   virtual void onAppEvent(int32_t code);
-  // Level stream hooks, called while a level is decoded.
+  // Level stream hooks, called while a level is decoded (the fields are
+  // laid out in tq_TqCanvas.level.cpp).
   virtual void levelHeader(int32_t value) {}
-  virtual void levelProperties(int32_t a, int32_t columns, int32_t value, int32_t d, int32_t e, int32_t f,
-                               int32_t paletteCount) {}
-  virtual void levelPaletteEntry(int32_t index, int32_t entry) {}
+  // Block B's fields: p8 an 8-bit value, the tile sheet's columns, offset a
+  // signed 17-bit value, p10a and p10b two 10-bit values, extra an optional
+  // 10-bit value (-1 when absent) and the palette's size.
+  virtual void levelProperties(int32_t p8, int32_t columns, int32_t offset, int32_t p10a, int32_t p10b,
+                               int32_t extra, int32_t paletteSize) {}
+  // Once per palette entry 1..paletteSize, in order: block B's extra and
+  // the entry's code.
+  virtual void levelPaletteEntry(int32_t extra, int32_t code) {}
   virtual void levelSize(int32_t width, int32_t height) {}
   virtual void levelCell(int32_t x, int32_t y, int32_t value) {}
   virtual void levelEntityGroup(int32_t type, int32_t count) {}
@@ -566,6 +573,9 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
   // out[0..3] = left, top, width and height of the frame's pieces (all 0
   // for a frame without pieces).
   void getFrameBounds(VMPtr<VMArray<Gob>> images, int32_t frame, int32_t transform, VMPtr<VMArray<int32_t>> out);
+  // The signed 10-bit offset at `shift` of a piece word or an animation
+  // frame word: x at shift 12, y at shift 2.
+  static int32_t pieceOffset(int32_t word, int32_t shift);
   virtual void getInstanceBounds(VMPtr<VMArray<Gob>> images, int32_t instance, int32_t x, int32_t y,
                                  int32_t transform, VMPtr<VMArray<int32_t>> out);
   virtual void getSpriteFrameBounds(VMPtr<VMArray<Gob>> images, int32_t spriteId, int32_t frame, int32_t transform,
@@ -847,16 +857,11 @@ void TqCanvas::writeInto(VMPtr<VMArray<int8_t>> target, Body&& body) {
   const int32_t savedPosition = writePosition;
   writeBuffer = target;
   writePosition = 0;
-  try {
-    body();
-  } catch (java::lang::Throwable* t) {
-    VMPtr<java::lang::Throwable> thrown(t);
+  VMScopeExit restore([&] {
     writeBuffer = savedBuffer;
     writePosition = savedPosition;
-    _VM_throw(thrown);
-  }
-  writeBuffer = savedBuffer;
-  writePosition = savedPosition;
+  });
+  body();
 }
 
 }  // namespace tq

@@ -13,9 +13,6 @@ namespace {
 
 enum Slot { kRow, kAnimation, kFrame, kLoops, kTime, kX, kY, kShown, kSlots };
 
-// The signed 10-bit offset at `shift` of a frame's piece word.
-int32_t pieceOffset(int32_t word, int32_t shift) { return _VM_signExtend(static_cast<uint32_t>(word) >> shift, 10); }
-
 // One animation of one sprite row, read through the row's tables. Plain
 // pointers: nothing here allocates, and the tables are held by the canvas.
 struct Animation {
@@ -27,8 +24,8 @@ struct Animation {
   int32_t loops;
 
   int32_t word(int32_t k) const { return words->at(first + k); }
-  int32_t x(int32_t k) const { return pieceOffset(word(k), 12); }
-  int32_t y(int32_t k) const { return pieceOffset(word(k), 2); }
+  int32_t x(int32_t k) const { return TqCanvas::pieceOffset(word(k), 12); }
+  int32_t y(int32_t k) const { return TqCanvas::pieceOffset(word(k), 2); }
   int32_t frame(int32_t k) const { return static_cast<int32_t>(static_cast<uint32_t>(word(k)) >> 22); }
   bool smooth(int32_t k) const { return (word(k) & 3) != 0; }
   int32_t mark(int32_t k) const { return static_cast<uint8_t>(bytes->at(first + k)) >> 6; }

@@ -5,9 +5,9 @@
 // follow a block only when bit 7 of the flag byte is set):
 //   flags 8
 //   block A, when a 1 bit comes first: value 10 -> levelHeader; filler
-//   block B, when a 1 bit comes first: a 8, columns 12, value 17 (signed),
-//     d 10, e 10, f 10 after a 1 bit (else -1), palette count N 12
-//     -> levelProperties; code width k 4 and N codes of k bits, each v
+//   block B, when a 1 bit comes first: p8 8, columns 12, offset 17
+//     (signed), p10a 10, p10b 10, extra 10 after a 1 bit (else -1),
+//     palette size N 12 -> levelProperties; code width k 4 and N codes of k bits, each v
 //     made the entry ((v - 1) / columns) << 12 | ((v - 1) % columns + 1)
 //     -> levelPaletteEntry per entry; filler; width 12, height 12
 //     -> levelSize; then width x height palette indices of bitlength(N)
@@ -68,26 +68,26 @@ struct LevelDecoder {
   }
 
   void grid() {
-    const int32_t a = bits(8);
+    const int32_t p8 = bits(8);
     const int32_t columns = bits(12);
-    const int32_t value = _VM_signExtend(static_cast<uint32_t>(bits(17)), 17);
-    const int32_t d = bits(10);
-    const int32_t e = bits(10);
-    const int32_t f = present() ? bits(10) : -1;
-    const int32_t count = bits(12);
-    canvas->levelProperties(a, columns, value, d, e, f, count);
-    VMPtr<VMArray<char16_t>> palette = VMArray<char16_t>::create(count + 1);
-    const int32_t width = bits(4);
-    for (int32_t i = 1; i <= count; ++i) {
-      const int32_t v = bits(width) - 1;
+    const int32_t offset = _VM_signExtend(static_cast<uint32_t>(bits(17)), 17);
+    const int32_t p10a = bits(10);
+    const int32_t p10b = bits(10);
+    const int32_t extra = present() ? bits(10) : -1;
+    const int32_t paletteSize = bits(12);
+    canvas->levelProperties(p8, columns, offset, p10a, p10b, extra, paletteSize);
+    VMPtr<VMArray<char16_t>> palette = VMArray<char16_t>::create(paletteSize + 1);
+    const int32_t codeBits = bits(4);
+    for (int32_t i = 1; i <= paletteSize; ++i) {
+      const int32_t v = bits(codeBits) - 1;
       palette->at(i) = static_cast<char16_t>(_VM_shl(_VM_div(v, columns), 12) | (_VM_rem(v, columns) + 1));
     }
-    for (int32_t i = 1; i <= count; ++i) canvas->levelPaletteEntry(f, palette->at(i));
+    for (int32_t i = 1; i <= paletteSize; ++i) canvas->levelPaletteEntry(extra, palette->at(i));
     skipFiller();
     const int32_t w = bits(12);
     const int32_t h = bits(12);
     canvas->levelSize(w, h);
-    const int32_t indexBits = std::bit_width(static_cast<uint32_t>(count));
+    const int32_t indexBits = std::bit_width(static_cast<uint32_t>(paletteSize));
     for (int32_t y = 0; y < h; ++y) {
       for (int32_t x = 0; x < w; ++x) canvas->levelCell(x, y, palette->at(bits(indexBits)));
     }

@@ -21,14 +21,8 @@ void withClip(VMPtr<javax::microedition::lcdui::Graphics> g, int32_t x, int32_t 
               Paint&& paint) {
   const int32_t cx = g->getClipX(), cy = g->getClipY(), cw = g->getClipWidth(), ch = g->getClipHeight();
   g->setClip(x, y, w, h);
-  try {
-    paint();
-  } catch (java::lang::Throwable* t) {
-    VMPtr<java::lang::Throwable> thrown(t);
-    g->setClip(cx, cy, cw, ch);
-    _VM_throw(thrown);
-  }
-  g->setClip(cx, cy, cw, ch);
+  VMScopeExit restore([&] { g->setClip(cx, cy, cw, ch); });
+  paint();
 }
 
 VMPtr<Gob> gobAt(VMPtr<VMArray<Gob>> gobs, int32_t i) {

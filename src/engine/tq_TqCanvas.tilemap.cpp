@@ -131,19 +131,12 @@ void TqCanvas::paintScene(VMPtr<Graphics> g) {
   cameraX -= dx;
   cameraY -= dy;
   g->translate(-dx, -dy);
-  try {
-    paintSceneRegion(g);
-  } catch (java::lang::Throwable* t) {
-    VMPtr<java::lang::Throwable> thrown(t);
-    sceneGraphics = nullptr;
+  VMScopeExit restore([&] {
     cameraX += dx;
     cameraY += dy;
     g->translate(dx, dy);
-    _VM_throw(thrown);
-  }
-  cameraX += dx;
-  cameraY += dy;
-  g->translate(dx, dy);
+  });
+  paintSceneRegion(g);
 }
 
 void TqCanvas::paintSceneRegion(VMPtr<Graphics> g) {
@@ -153,12 +146,12 @@ void TqCanvas::paintSceneRegion(VMPtr<Graphics> g) {
   const int32_t h = std::min(g->getClipY() + g->getClipHeight(), sceneViewHeight) - screenY;
   if (w < 1 || h < 1) return;
   sceneGraphics = g;
+  VMScopeExit release([&] { sceneGraphics = nullptr; });
   const int32_t mapX = cameraX + screenX;
   const int32_t mapY = cameraY + screenY;
   paintTiles(g, mapX, mapY, screenX, screenY, w, h);
   paintStaticSprites(g, mapX, mapY, screenX, screenY, w, h);
   paintDynamicSprites(g, mapX, mapY, screenX, screenY, w, h);
-  sceneGraphics = nullptr;
 }
 
 // The cells overlapping the region, each cut to it; cells outside the map

@@ -13,6 +13,7 @@
 #include "javax_microedition_io_Connector.h"
 #include "tq_TqCanvas.h"
 #include "tq_io_FastInputStream.h"
+#include "tq_io_QuietClose.h"
 
 VM_REGISTER_CLASS(tq::TqCanvas_TQC_NetworkSession, "tq.TqCanvas$NetworkSession", "java.lang.Thread", 0);
 
@@ -88,9 +89,9 @@ void TqCanvas_TQC_NetworkSession::run() {
 
 void TqCanvas_TQC_NetworkSession::close() {
   VMSynchronized lock(this);
-  closeQuietly(output);
-  closeQuietly(input);
-  closeQuietly(connection);
+  io::closeQuietly(output);
+  io::closeQuietly(input);
+  io::closeQuietly(connection);
 }
 
 int32_t TqCanvas_TQC_NetworkSession::nextChunkSize() {

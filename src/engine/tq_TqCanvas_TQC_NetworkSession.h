@@ -8,7 +8,6 @@
 #include "java_io_OutputStream.h"
 #include "java_lang_String.h"
 #include "java_lang_Thread.h"
-#include "java_lang_Throwable.h"
 #include "javax_microedition_io_HttpConnection.h"
 
 namespace tq {
@@ -53,20 +52,6 @@ class TqCanvas_TQC_NetworkSession : public java::lang::Thread {
   // The size of the next read: what the stream says is available (1024
   // when it says nothing), at most what the announced length still lacks.
   int32_t nextChunkSize();
-
-  // Closes what `field` holds, ignoring its failure, and clears it (the
-  // sessions close their streams and connections this way).
-  template <class T>
-  static void closeQuietly(VMField<T>& field) {
-    VMPtr<T> held = field;
-    if (!held) return;
-    try {
-      held->close();
-    } catch (java::lang::Throwable* t) {
-      VMPtr<java::lang::Throwable> ignored(t);
-    }
-    field = nullptr;
-  }
 
   void _VM_markReferences(int colour) override;
 

@@ -6,7 +6,7 @@
 #include "java_lang_System.h"
 #include "javax_microedition_io_Connector.h"
 #include "tq_TqCanvas.h"
-#include "tq_TqCanvas_TQC_NetworkSession.h"
+#include "tq_io_QuietClose.h"
 
 VM_REGISTER_CLASS(tq::TqCanvas_TQC_SocketSession, "tq.TqCanvas$SocketSession", "java.lang.Thread", 0);
 
@@ -143,9 +143,9 @@ void TqCanvas_TQC_SocketSession::close() {
   VMSynchronized lock(this);
   const bool first = !closed;
   closed = 1;
-  TqCanvas_TQC_NetworkSession::closeQuietly(output);
-  TqCanvas_TQC_NetworkSession::closeQuietly(input);
-  TqCanvas_TQC_NetworkSession::closeQuietly(connection);
+  io::closeQuietly(output);
+  io::closeQuietly(input);
+  io::closeQuietly(connection);
   if (first) {
     VMPtr<Vector> queue = outgoing;
     {

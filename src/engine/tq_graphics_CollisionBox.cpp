@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "VMScopeExit.h"
 #include "java_lang_StringBuffer.h"
-#include "java_lang_Throwable.h"
 
 VM_REGISTER_CLASS(tq::graphics::CollisionBox, "tq.graphics.CollisionBox", "tq.Paintable",
                   VM_INSTANTIABLE | VM_HAS_CLINIT);
@@ -38,13 +38,8 @@ VMPtr<CollisionBox> CollisionBox::make(int32_t kind) {
 
 void CollisionBox::paint(VMPtr<Graphics> g, int32_t px, int32_t py, int32_t t) {
   move(px, py);
-  try {
-    paint(g);
-  } catch (java::lang::Throwable* thrown) {
-    move(-px, -py);
-    thrown->_VM_throw();
-  }
-  move(-px, -py);
+  VMScopeExit restore([&] { move(-px, -py); });
+  paint(g);
 }
 
 void CollisionBox::paint(VMPtr<Graphics> g) {
@@ -106,7 +101,7 @@ bool CollisionBox::rectanglesMeet(int32_t bx, int32_t by, int32_t bw, int32_t bh
 uint8_t CollisionBox::intersects(int32_t bx, int32_t by, int32_t bw, int32_t bh) {
   if (isRectangle()) return rectanglesMeet(bx, by, bw, bh);
   const int32_t r = width >> 1;
-  return circleIntersectsRect(x + r, y + r, r, pointBox(bx, by, bw, bh));
+  return circleMeetsRect(x + r, y + r, r, bx, by, bw, bh);
 }
 
 uint8_t CollisionBox::intersects(VMPtr<CollisionBox> b) {
@@ -123,10 +118,14 @@ uint8_t CollisionBox::intersects(VMPtr<CollisionBox> b) {
 }
 
 uint8_t CollisionBox::circleIntersectsRect(int32_t cx, int32_t cy, int32_t r, VMPtr<CollisionBox> rect) {
-  const int64_t hw = rect->width >> 1;
-  const int64_t hh = rect->height >> 1;
-  const int64_t dx = std::llabs(int64_t{cx} - rect->x - hw);
-  const int64_t dy = std::llabs(int64_t{cy} - hh - rect->y);
+  return circleMeetsRect(cx, cy, r, rect->x, rect->y, rect->width, rect->height);
+}
+
+bool CollisionBox::circleMeetsRect(int32_t cx, int32_t cy, int32_t r, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+  const int64_t hw = rw >> 1;
+  const int64_t hh = rh >> 1;
+  const int64_t dx = std::llabs(int64_t{cx} - rx - hw);
+  const int64_t dy = std::llabs(int64_t{cy} - hh - ry);
   if (dx > hw + r || dy > hh + r) return 0;
   if (dx <= hw || dy <= hh) return 1;
   return square(dx - hw) + square(dy - hh) <= square(r);

@@ -17,8 +17,8 @@ namespace tq::graphics {
 //
 // Boxes are plain mutable values reused across frames on the canvas thread.
 // The hit statics keep the two boxes of the latest successful list test
-// (both null after a miss); the shared point box serves point and
-// rectangle tests. Squared distances are taken in 64 bits, so no
+// (both null after a miss); the shared point box serves callers' point and
+// rectangle tests, and the box's own tests never write it. Squared distances are taken in 64 bits, so no
 // coordinate overflows them.
 class CollisionBox : public Paintable {
   VM_CLASS(CollisionBox, Paintable)
@@ -108,6 +108,9 @@ class CollisionBox : public Paintable {
  private:
   bool isRectangle() const { return kind == kRectangle; }
   bool rectanglesMeet(int32_t bx, int32_t by, int32_t bw, int32_t bh) const;
+  // circleIntersectsRect on the rectangle's numbers, so that no box (the
+  // shared point box least of all) is written to hold them.
+  static bool circleMeetsRect(int32_t cx, int32_t cy, int32_t r, int32_t rx, int32_t ry, int32_t rw, int32_t rh);
 };
 
 }  // namespace tq::graphics

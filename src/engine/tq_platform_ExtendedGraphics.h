@@ -1,6 +1,6 @@
 #pragma once
 
-#include "java_lang_Throwable.h"
+#include "VMScopeExit.h"
 #include "tq_platform_PlatformExtension.h"
 
 namespace tq::platform {
@@ -32,13 +32,8 @@ class ExtendedGraphics : public virtual java::lang::Object, public virtual Platf
       return;
     }
     g->setAlpha(alpha);
-    try {
-      draw();
-    } catch (java::lang::Throwable* thrown) {
-      g->setAlpha(previous);
-      thrown->_VM_throw();
-    }
-    g->setAlpha(previous);
+    VMScopeExit restore([&] { g->setAlpha(previous); });
+    draw();
   }
 };
 

@@ -14,7 +14,7 @@ VMPtr<IntHashtable> IntHashtable::_VM_init(int32_t capacity) {
   Base::_VM_init();
   if (capacity < 1) capacity = 1;
   table = Buckets::create(capacity);
-  threshold = static_cast<int32_t>((static_cast<int64_t>(capacity) * 3) >> 2);
+  threshold = thresholdOf(capacity);
   count = 0;
   return VMPtr<IntHashtable>(this);
 }
@@ -26,11 +26,8 @@ VMPtr<IntHashtable::Entry> IntHashtable::find(int32_t key) {
 }
 
 void IntHashtable::getKeys(VMPtr<VMArray<int32_t>> dest) {
-  VMPtr<Buckets> buckets(table);
   int32_t n = 0;
-  for (int32_t i = buckets->length - 1; i >= 0; --i) {
-    for (VMPtr<Entry> e = buckets->get(i); e; e = e->next) dest->at(n++) = e->key;
-  }
+  forEachEntry([&](const VMPtr<Entry>& e) { dest->at(n++) = e->key; });
 }
 
 uint8_t IntHashtable::containsKey(int32_t key) { return static_cast<bool>(find(key)); }
@@ -63,11 +60,8 @@ VMPtr<Object> IntHashtable::remove(int32_t key) {
 }
 
 void IntHashtable::getValues(VMPtr<VMArray<Object>> dest) {
-  VMPtr<Buckets> buckets(table);
   int32_t n = 0;
-  for (int32_t i = buckets->length - 1; i >= 0; --i) {
-    for (VMPtr<Entry> e = buckets->get(i); e; e = e->next) dest->set(n++, VMPtr<Object>(e->value));
-  }
+  forEachEntry([&](const VMPtr<Entry>& e) { dest->set(n++, VMPtr<Object>(e->value)); });
 }
 
 VMPtr<Object> IntHashtable::clone() {
@@ -106,9 +100,7 @@ VMPtr<Object> IntHashtable::put(int32_t key, VMPtr<Object> value) {
   // The allocation may have let another thread change the table: take the
   // bucket array afresh.
   VMPtr<Buckets> buckets(table);
-  const int32_t index = bucketOf(key, buckets->length);
-  added->next = buckets->get(index);
-  buckets->set(index, added);
+  pushOnto(buckets, bucketOf(key, buckets->length), added);
   ++count;
   return VMPtr<Object>();
 }
@@ -123,14 +115,12 @@ void IntHashtable::rehash() {
     VMPtr<Entry> e = old->get(i);
     while (e) {
       VMPtr<Entry> following(e->next);
-      const int32_t index = bucketOf(e->key, capacity);
-      e->next = grown->get(index);
-      grown->set(index, e);
+      pushOnto(grown, bucketOf(e->key, capacity), e);
       e = following;
     }
   }
   table = grown;
-  threshold = static_cast<int32_t>((static_cast<int64_t>(capacity) * 3) >> 2);
+  threshold = thresholdOf(capacity);
 }
 
 void IntHashtable::_VM_markReferences(int colour) {

@@ -53,6 +53,23 @@ class IntHashtable : public virtual java::lang::Object {
 
  private:
   static int32_t bucketOf(int32_t key, int32_t capacity) { return (key & 0x7FFFFFFF) % capacity; }
+  static int32_t thresholdOf(int32_t capacity) {
+    return static_cast<int32_t>((static_cast<int64_t>(capacity) * 3) >> 2);
+  }
+  // Puts e at the head of the chain of bucket `index`.
+  static void pushOnto(const VMPtr<Buckets>& buckets, int32_t index, const VMPtr<Entry>& e) {
+    e->next = buckets->get(index);
+    buckets->set(index, e);
+  }
+  // Visits every entry in iteration order: buckets from the last to the
+  // first, each chain from its head.
+  template <class Visit>
+  void forEachEntry(Visit&& visit) {
+    VMPtr<Buckets> buckets(table);
+    for (int32_t i = buckets->length - 1; i >= 0; --i) {
+      for (VMPtr<Entry> e = buckets->get(i); e; e = e->next) visit(e);
+    }
+  }
   VMPtr<Entry> find(int32_t key);
   // Grows to capacity x 2 + 1, pushing every entry onto the head of its new
   // bucket, old buckets from the last to the first.

@@ -31,7 +31,14 @@ constexpr int32_t kUnprepared = 255;
 // plain then bold.
 constexpr int8_t kFontCodes[6] = {8, 0, 16, 9, 1, 17};
 
-int32_t codeOf(Gob* glyph) { return glyph->boxX & 0xFFFF; }
+// A glyph is a Gob read in font terms: boxX holds the character code
+// (once the set is prepared), boxWidth the advance, and boxHeight, on the
+// first seven glyphs, a metric slot.
+int32_t codeOf(const VMPtr<Gob>& glyph) { return glyph->boxX & 0xFFFF; }
+void setCode(const VMPtr<Gob>& glyph, int16_t code) { glyph->boxX = code; }
+int32_t advanceOf(const VMPtr<Gob>& glyph) { return glyph->boxWidth; }
+int32_t metricOf(const VMPtr<Gob>& glyph) { return glyph->boxHeight; }
+void setMetric(const VMPtr<Gob>& glyph, int16_t value) { glyph->boxHeight = value; }
 
 }  // namespace
 
@@ -101,18 +108,19 @@ VMPtr<VMArray<char16_t>> RichFont::copyToCharBuffer(char16_t c) {
 
 void RichFont::setGlyphs(VMPtr<Gobs> set) {
   glyphs = set;
-  if (set && set->get(kMarker)->boxHeight == kUnprepared) prepare(set);
+  if (set && metricOf(set->get(kMarker)) == kUnprepared) prepare(set);
 }
 
 void RichFont::prepare(VMPtr<Gobs> set) {
-  set->get(kMarker)->boxHeight = 0;
+  setMetric(set->get(kMarker), 0);
   int16_t code = 0;
   for (int32_t i = 0; i < set->length; ++i) {
+    // As stored: x and y the code's step, boxX and boxY the ink offsets.
     VMPtr<Gob> glyph = set->get(i);
     code = static_cast<int16_t>(code + glyph->x * 256 + (glyph->y & 0xFF));
     glyph->x = glyph->boxX;
     glyph->y = glyph->boxY;
-    glyph->boxX = code;
+    setCode(glyph, code);
   }
 }
 
@@ -143,14 +151,14 @@ VMPtr<Gob> RichFont::getGlyph(char16_t c) {
   int32_t hi = set->length - 1;
   while (lo <= hi) {
     const int32_t mid = (lo + hi) >> 1;
-    Gob* glyph = set->get(mid).get();
+    VMPtr<Gob> glyph = set->get(mid);
     const int32_t code = codeOf(glyph);
     if (code < c) {
       lo = mid + 1;
     } else if (code > c) {
       hi = mid - 1;
     } else {
-      return VMPtr<Gob>(glyph);
+      return glyph;
     }
   }
   return VMPtr<Gob>();
@@ -186,7 +194,7 @@ void RichFont::setColor(int32_t rgb) {
 
 // --- Metrics ----------------------------------------------------------------
 
-int32_t RichFont::metric(int32_t i) { return VMPtr<Gobs>(glyphs)->get(i)->boxHeight; }
+int32_t RichFont::metric(int32_t i) { return metricOf(VMPtr<Gobs>(glyphs)->get(i)); }
 
 uint8_t RichFont::alignsByAdvance() { return hasGlyphs() && metric(kAnchorRule) != 0; }
 
@@ -239,7 +247,7 @@ int32_t RichFont::inkWidth(VMPtr<Chars> ch, int32_t off, int32_t len, int32_t be
       continue;
     }
     right = pen + glyph->x + glyph->width;
-    pen += glyph->boxWidth;
+    pen += advanceOf(glyph);
   }
   return bearing < 0 ? right - bearing : right;
 }
@@ -307,7 +315,7 @@ int32_t RichFont::charsWidth(VMPtr<Chars> ch, int32_t off, int32_t len) {
   int32_t width = 0;
   for (int32_t i = off; i < off + len; ++i) {
     VMPtr<Gob> glyph = getGlyph(ch->at(i));
-    width += glyph ? glyph->boxWidth : missing;
+    width += glyph ? advanceOf(glyph) : missing;
   }
   return width;
 }
@@ -393,7 +401,7 @@ void RichFont::drawGlyphs(VMPtr<Graphics> g, VMPtr<Chars> ch, int32_t off, int32
       continue;
     }
     glyph->paint(g, x, y, 0);
-    x += glyph->boxWidth;
+    x += advanceOf(glyph);
   }
 }
 

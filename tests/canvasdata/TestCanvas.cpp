@@ -35,12 +35,12 @@ void TestCanvas::levelHeader(int32_t value) {
   if (afterHeader) afterHeader(this);
 }
 
-void TestCanvas::levelProperties(int32_t a, int32_t columns, int32_t value, int32_t d, int32_t e, int32_t f,
-                                 int32_t count) {
-  hooks.push_back(line("properties", {a, columns, value, d, e, f, count}));
+void TestCanvas::levelProperties(int32_t p8, int32_t columns, int32_t offset, int32_t p10a, int32_t p10b,
+                                 int32_t extra, int32_t paletteSize) {
+  hooks.push_back(line("properties", {p8, columns, offset, p10a, p10b, extra, paletteSize}));
 }
 
-void TestCanvas::levelPaletteEntry(int32_t extra, int32_t entry) { hooks.push_back(line("palette", {extra, entry})); }
+void TestCanvas::levelPaletteEntry(int32_t extra, int32_t code) { hooks.push_back(line("palette", {extra, code})); }
 
 void TestCanvas::levelSize(int32_t width, int32_t height) { hooks.push_back(line("size", {width, height})); }
 

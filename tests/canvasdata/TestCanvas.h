@@ -24,9 +24,9 @@ class TestCanvas : public tq::TqCanvas {
   void tick() override {}
   void paintFrame(VMPtr<Graphics>) override {}
   void levelHeader(int32_t value) override;
-  void levelProperties(int32_t a, int32_t columns, int32_t value, int32_t d, int32_t e, int32_t f,
-                       int32_t count) override;
-  void levelPaletteEntry(int32_t extra, int32_t entry) override;
+  void levelProperties(int32_t p8, int32_t columns, int32_t offset, int32_t p10a, int32_t p10b, int32_t extra,
+                       int32_t paletteSize) override;
+  void levelPaletteEntry(int32_t extra, int32_t code) override;
   void levelSize(int32_t width, int32_t height) override;
   void levelCell(int32_t x, int32_t y, int32_t value) override;
   void levelEntityGroup(int32_t type, int32_t count) override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "JavaTestSupport.h"
 #include "VMTestEnv.h"
@@ -66,10 +67,20 @@ TEST(Geometry, ShapePairs) {
     VMPtr<CollisionBox> b = box(c.b[0], c.b[1], c.b[2], c.b[3], c.b[4]);
     EXPECT_EQ(a->intersects(b), c.hit) << c.a[0] << "," << c.a[1] << " " << c.a[4] << " / " << c.b[4];
   }
-  // The rectangle form: a circle checks through the shared point box.
+  // The rectangle form, for a circle and for a rectangle.
   EXPECT_TRUE(box(0, 0, 10, 10, 4)->intersects(8, 8, 10, 10));
   EXPECT_FALSE(box(0, 0, 10, 10, 4)->intersects(9, 9, 10, 10));
   EXPECT_FALSE(box(0, 0, 10, 10)->intersects(10, 0, 4, 4));
+}
+
+TEST(Geometry, RectangleFormLeavesTheSharedPointBoxAlone) {
+  VMTestEnv::start();
+  // A caller holds the shared point box while a circle tests a rectangle.
+  VMPtr<CollisionBox> held = CollisionBox::pointBox(1, 2, 3, 4);
+  held->type = 7;
+  EXPECT_TRUE(box(0, 0, 10, 10, 4)->intersects(8, 8, 10, 10));
+  EXPECT_EQ(std::vector<int>({held->x, held->y, held->width, held->height, held->type}),
+            std::vector<int>({1, 2, 3, 4, 7}));
 }
 
 TEST(Geometry, Containment) {

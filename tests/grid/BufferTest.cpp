@@ -95,10 +95,10 @@ TEST_F(Buffering, ShowsWhatTheUnbufferedLayerShows) {
       both([&](VMPtr<CellLayer> l) {
         l->setObjectCapacity(8);
         for (int32_t i = 0; i < 6; ++i) l->addObject(sprites[i % 4], 10 + 27 * i, 5 + 13 * i, i % 4);
-        l->setAnimatedCellCapacity(3);
-        l->addAnimatedCell(sprites[1], 40, 30);
-        l->addAnimatedCell(BlinkingPlayer::_VM_new()->_VM_init(), 20, 20);
-        l->addAnimatedCell(BlinkingPlayer::_VM_new()->_VM_init(), 100, 60);
+        l->setPlayerCapacity(3);
+        l->addPlayer(sprites[1], 40, 30);
+        l->addPlayer(BlinkingPlayer::_VM_new()->_VM_init(), 20, 20);
+        l->addPlayer(BlinkingPlayer::_VM_new()->_VM_init(), 100, 60);
         l->setPoolCapacity(10);
       });
       std::vector<int32_t> handles;
@@ -380,9 +380,9 @@ TEST_F(Buffering, WarmPaintsAllocateNothing) {
     VMPtr<CellLayer> l = layer(buffered, true, false);
     l->setObjectCapacity(40);
     for (int32_t i = 0; i < 40; ++i) l->addObject(sprite, i * 7 % 160, i * 13 % 96, i % 4);
-    l->setAnimatedCellCapacity(4);
-    l->addAnimatedCell(BlinkingPlayer::_VM_new()->_VM_init(), 20, 20);
-    l->addAnimatedCell(sprite, 30, 30);
+    l->setPlayerCapacity(4);
+    l->addPlayer(BlinkingPlayer::_VM_new()->_VM_init(), 20, 20);
+    l->addPlayer(sprite, 30, 30);
     l->setPoolCapacity(20);
     for (int32_t i = 0; i < 20; ++i) l->addPoolObject(sprite, i * 11 % 160, i * 5 % 96, 0);
     VMPtr<Graphics> g = Image::createImage(kW, kH)->getGraphics();

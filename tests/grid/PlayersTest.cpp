@@ -53,11 +53,10 @@ class Players : public enginetest::EngineFixture {
   static VMPtr<Graphics> newGraphics() { return Image::createImage(32, 32)->getGraphics(); }
   VMPtr<tq::CellLayer> layerWith(std::vector<std::pair<int, int>> places) {
     VMPtr<tq::CellLayer> layer = tq::CellLayer::create(32, 32);
-    layer->setAnimatedCellCapacity(static_cast<int32_t>(places.size()));
+    layer->setPlayerCapacity(static_cast<int32_t>(places.size()));
     const char* names[] = {"a", "b", "c", "d"};
     for (size_t i = 0; i < places.size(); ++i) {
-      layer->addAnimatedCell(LoggingPlayer::_VM_new()->_VM_init(&log, names[i]), places[i].first,
-                             places[i].second);
+      layer->addPlayer(LoggingPlayer::_VM_new()->_VM_init(&log, names[i]), places[i].first, places[i].second);
     }
     return layer;
   }
@@ -125,6 +124,7 @@ TEST_F(Players, CapacityAndTheFullList) {
   VMPtr<Graphics> g = newGraphics();
   VMPtr<tq::CellLayer> layer = tq::CellLayer::create(32, 32);
   VMPtr<LoggingPlayer> p = LoggingPlayer::_VM_new()->_VM_init(&log, "p");
+  // Through the game's names for the player operations.
   EXPECT_THROW(layer->addAnimatedCell(p, 0, 0), java::lang::ArrayIndexOutOfBoundsException*);
   layer->setAnimatedCellCapacity(1);
   layer->addAnimatedCell(p, 0, 0);

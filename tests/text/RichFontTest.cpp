@@ -14,6 +14,7 @@
 #include "PlainCanvas.h"
 #include "TextFixtures.h"
 #include "VMTestEnv.h"
+#include "java_lang_NullPointerException.h"
 #include "tq_util_text_RichFont.h"
 
 using java_test::jstr;
@@ -238,6 +239,16 @@ TEST_F(SystemFont, KeepsItsFontAndSwapsColoursOnlyForDrawing) {
   EXPECT_EQ(font->getAlpha(), 255);
   font->setAlpha(10);  // nothing in system mode
   EXPECT_EQ(font->getAlpha(), 255);
+}
+
+TEST(GlyphSet, AMissingGlyphInTheSearchPathThrowsNullPointerException) {
+  VMTestEnv::start();
+  VMPtr<Gobs> set = fixedAdvanceGlyphs();
+  set->set(5, nullptr);  // the search for code 6 meets it
+  VMPtr<RichFont> font = newFont();
+  font->setGlyphs(set);
+  EXPECT_EQ(font->charWidth(u'\x02'), 1);
+  EXPECT_THROW(font->charWidth(u'\x06'), java::lang::NullPointerException*);
 }
 
 TEST(CanvasFont, IsMadeOnceAndForwardsTightHeights) {
