@@ -74,9 +74,9 @@ void CommonCanvas::onAppEvent(int32_t code) {
 
 void CommonCanvas::levelHeader(int32_t value) { loader()->readHeader(value); }
 
-void CommonCanvas::levelProperties(int32_t a, int32_t columns, int32_t value, int32_t d, int32_t e, int32_t f,
-                                   int32_t count) {
-  loader()->setProperties(a, columns, value, d, e, f, count);
+void CommonCanvas::levelProperties(int32_t p8, int32_t columns, int32_t offset, int32_t p10a, int32_t p10b,
+                                   int32_t extra, int32_t paletteSize) {
+  loader()->setProperties(p8, columns, offset, p10a, p10b, extra, paletteSize);
 }
 
 void CommonCanvas::levelSize(int32_t width, int32_t height) { loader()->setSize(width, height); }

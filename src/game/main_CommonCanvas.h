@@ -31,8 +31,8 @@ class CommonCanvas : public tq::TqCanvas {
   // (header, properties, size, entity group, entity, cell); the palette
   // hook stays the engine's empty one.
   void levelHeader(int32_t value) override;
-  void levelProperties(int32_t a, int32_t columns, int32_t value, int32_t d, int32_t e, int32_t f,
-                       int32_t count) override;
+  void levelProperties(int32_t p8, int32_t columns, int32_t offset, int32_t p10a, int32_t p10b,
+                       int32_t extra, int32_t paletteSize) override;
   void levelSize(int32_t width, int32_t height) override;
   void levelEntityGroup(int32_t type, int32_t count) override;
   void levelEntity(int32_t type, int32_t x, int32_t y) override;
