@@ -15,7 +15,11 @@
 //       starts again, outside the timing. The benchmark's thread is the
 //       canvas thread: its CPU time per frame is this thread's. Reports
 //       the ratios of its CPU time to the memcpy and of its wall time to
-//       its CPU time, and the longest frame and the frames over 1 ms.
+//       its CPU time, the longest frame and the frames over 1 ms, and
+//       the frames that took from the heap (alloc_frames) with the bytes
+//       a frame took on average (alloc_B). What may take: a thrower's
+//       throw (a new object) and an animation frame shown for the first
+//       time since the level loaded (its animation set caches it).
 //
 // The canvas's own thread idles meanwhile (the canvas is not made current,
 // so its loop only sleeps); the flush, off the main thread, hands the frame
@@ -42,6 +46,8 @@
 #include "RasterImage.h"
 #include "RasterSurface.h"
 #include "PackFixtures.h"
+#include "VMContext.h"
+#include "VMHeap.h"
 #include "VMTestEnv.h"
 #include "javax_microedition_lcdui_Graphics.h"
 #include "javax_microedition_lcdui_Image.h"
@@ -341,8 +347,8 @@ BENCHMARK(RowCopyFloor)->Unit(benchmark::kMicrosecond);
 void PlayFrame(benchmark::State& state) {
   Game* g = game(state);
   if (!g) return;
-  int64_t over = 0;
-  double longest = 0, wall = 0, cpu = 0;
+  int64_t over = 0, allocating = 0;
+  double longest = 0, wall = 0, cpu = 0, allocated = 0;
   Steps steps;
   for (auto _ : state) {
     if (!playing()) {
@@ -351,10 +357,15 @@ void PlayFrame(benchmark::State& state) {
       startLevel(*g);
       state.ResumeTiming();
     }
+    const uint64_t heapBefore = _VM_heapState().allocated.load();
+    const uint64_t collections = _VM_vm->collectionCount;
     const double cpuStart = threadCpuNanos();
     const auto start = Clock::now();
     pass(*g, &steps);
     const double took = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    const uint64_t heapAfter = _VM_heapState().allocated.load();
+    if (heapAfter != heapBefore || _VM_vm->collectionCount != collections) ++allocating;
+    if (heapAfter > heapBefore) allocated += static_cast<double>(heapAfter - heapBefore);
     cpu += threadCpuNanos() - cpuStart;
     wall += took;
     longest = std::max(longest, took);
@@ -368,6 +379,8 @@ void PlayFrame(benchmark::State& state) {
   state.counters["tick_us"] = steps.tick / frames / 1e3;
   state.counters["paint_us"] = steps.paint / frames / 1e3;
   state.counters["flush_us"] = steps.flush / frames / 1e3;
+  state.counters["alloc_frames"] = static_cast<double>(allocating);
+  state.counters["alloc_B"] = allocated / frames;
   if (memcpyNanos > 0) state.counters["cpu_x_memcpy"] = cpu / frames / memcpyNanos;
   if (floorNanos > 0) state.counters["cpu_x_floor"] = cpu / frames / floorNanos;
   state.SetLabel("level " + std::to_string(g->level) + " (" + std::to_string(g->records) + " records), " +

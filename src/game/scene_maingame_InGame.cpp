@@ -131,12 +131,13 @@ void InGame::addIconRow(VMPtr<ui::Screen> hud, int32_t holder, int32_t holderFra
 }
 
 void InGame::createWidgets() {
+  makeCountTexts();
   VMPtr<ui::Addon> counter = ui::Addon::_VM_new();
   counter->_VM_init();
   menu = counter;
   counter->setItemCapacity(2);
   VMPtr<Ints> r = layerRect(screen, 2, 0);
-  counter->addItem(String::_VM_fromUTF8("0/15"), r->at(0), r->at(1), r->at(2), r->at(3));
+  counter->addItem(countText(0), r->at(0), r->at(1), r->at(2), r->at(3));
   counter->setItemFont(0, 1);
   counter->setDepth(kCounterDepth);
   addObject(counter);
@@ -145,7 +146,7 @@ void InGame::createWidgets() {
   for (int32_t i = 0; i < 3; ++i) ids->at(i) = kPauseRows[i];
   VMPtr<ui::ListMenu> list = ui::ListMenu::_VM_new();
   list->_VM_init();
-  pauseMenu = list;
+  setCurrentMenu(list);
   list->setIdCount(3);
   r = layerRect(overlay, 0, 0);
   list->setBounds(r->at(0), r->at(1), r->at(2), r->at(3));
@@ -179,10 +180,10 @@ void InGame::removeAllObjects() {
     o->clear();
     overlay = nullptr;
   }
-  VMPtr<ui::Addon> m = pauseMenu;
+  VMPtr<ui::Addon> m = currentMenu();
   if (m) {
     m->clear();
-    pauseMenu = nullptr;
+    setCurrentMenu(nullptr);
   }
 }
 
@@ -193,11 +194,25 @@ int32_t InGame::poolCapacity() {
   return l->itemGroupSize + kHandlesPerBarrier * l->barrierGroupSize + 2;
 }
 
-void InGame::showCount(int32_t k) {
+void InGame::showCount(int32_t k) { counterBox()->setItemText(0, countText(k)); }
+
+VMPtr<java::lang::String> InGame::countText(int32_t k) {
+  VMPtr<VMArray<String>> texts = countTexts;
+  if (texts && k >= 0 && k < texts->length) return texts->get(k);
+  return makeCountText(k);
+}
+
+VMPtr<java::lang::String> InGame::makeCountText(int32_t k) {
   VMPtr<java::lang::StringBuffer> b = java::lang::StringBuffer::_VM_new();
   b->_VM_init(String::valueOf(k));
   b->append(String::_VM_fromUTF8("/15"));
-  VMPtr<ui::Addon>(menu)->setItemText(0, b->toString());
+  return b->toString();
+}
+
+void InGame::makeCountTexts() {
+  VMPtr<VMArray<String>> texts = VMArray<String>::create(kItemsPerLevel + 1);
+  for (int32_t k = 0; k <= kItemsPerLevel; ++k) texts->set(k, makeCountText(k));
+  countTexts = texts;
 }
 
 VMPtr<InGame::Ints> InGame::layerRect(VMPtr<ui::Screen> s, int32_t layer, int32_t box) {
@@ -252,6 +267,7 @@ void InGame::_VM_markReferences(int colour) {
   _VM_mark(farLayer, colour);
   _VM_mark(tileSheet, colour);
   _VM_mark(heldArt, colour);
+  _VM_mark(countTexts, colour);
 }
 
 }  // namespace scene::maingame

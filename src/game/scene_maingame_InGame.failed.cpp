@@ -2,9 +2,9 @@
 // continue), then a panel naming the lost object that waits for a tap,
 // then a closing animation and the stage page.
 //
-// From step 2 on the scene paints only `overlay` and `pauseMenu`; the old
-// overlay and menu stay disposed in the object list until the scene
-// changes, and from step 9 on `screen` is gone too.
+// From step 2 on the scene paints only `overlay` and the current menu;
+// the old overlay and menu stay disposed in the object list until the
+// scene changes, and from step 9 on `screen` is gone too.
 
 #include "main_Game.h"
 #include "main_Main.h"
@@ -92,7 +92,7 @@ void InGame::updateLevelEnd() {
     case kWaitForTap: {
       VMPtr<ui::Screen> o = overlay;
       o->tick();
-      VMPtr<ui::Addon> m = pauseMenu;
+      VMPtr<ui::Addon> m = currentMenu();
       if (m) m->tick();
       if (o->getLayerValue(4) == kEffectDone) {
         VMPtr<Ints> r = o->getLayerRect(4, 0);
@@ -122,14 +122,13 @@ void InGame::updateLevelEnd() {
 // The failed list (rows 45 restart, 9 continue) in the lower half of the
 // overlay's panel, its title in the upper half.
 void InGame::buildFailedMenu() {
-  VMPtr<Ints> panel = layerRect(overlay, 0, 0);
-  const int32_t half = panel->at(3) / 2;
-  VMPtr<Ints> bounds = scratchRect(panel->at(0), panel->at(1) + half, panel->at(2), half);
+  VMPtr<Ints> lower = panelLowerHalf();
+  const int32_t half = lower->at(3);
   removeMenu();
   VMPtr<ui::Addon> list = newListMenu();
   list->setItemCapacity(1);
-  list->addItem(kFailedTitle, bounds->at(0), bounds->at(1) - half, bounds->at(2), half);
-  finishListMenu(list, {kRowRestart, kRowContinue}, bounds, false);
+  list->addItem(kFailedTitle, lower->at(0), lower->at(1) - half, lower->at(2), half);
+  finishListMenu(list, {kRowRestart, kRowContinue}, lower, false);
 }
 
 void InGame::buildFailedPanel(int32_t step) {
@@ -144,7 +143,7 @@ void InGame::buildFailedPanel(int32_t step) {
       overlay = o;
       o->initLayers(5);
       o->addFrameLayer(kPanelGobs, kPanelFrames, kPanelFrame, kScreenWidth / 2, kScreenHeight / 2);
-      VMPtr<ui::Addon> m = pauseMenu;
+      VMPtr<ui::Addon> m = currentMenu();
       if (m) m->setVisible(0);
       o->setVisible(0);
       return;
@@ -178,7 +177,7 @@ void InGame::buildFailedPanel(int32_t step) {
       const int32_t line = lineHeight();
       VMPtr<ui::Addon> texts = ui::Addon::_VM_new();
       texts->_VM_init();
-      pauseMenu = texts;
+      setCurrentMenu(texts);
       texts->setItemCapacity(2);
       texts->addItem(kFailedTitle, panel->at(0), o->getLayerY(1) - line, panel->at(2));
       texts->addItem(kContinueText, panel->at(0), o->getLayerY(1) + o->getLayerHeight(1) + line, panel->at(2));
@@ -211,9 +210,9 @@ void InGame::buildClosing() {
   const int32_t w = o->getLayerWidth(0), h = o->getLayerHeight(0);
   VMPtr<Ints> clip = scratchRect(o->getLayerX(0) - w / 2, o->getLayerY(0) - h / 2, w, h);
   for (int32_t i = 0; i < 4; ++i) o->setLayerClip(i, clip);
-  VMPtr<ui::Addon> m = pauseMenu;
+  VMPtr<ui::Addon> m = currentMenu();
   if (m) m->dispose();
-  pauseMenu = nullptr;
+  setCurrentMenu(nullptr);
   VMPtr<ui::Screen> hud = screen;
   if (hud) hud->dispose();
   screen = nullptr;

@@ -129,6 +129,14 @@ class InGame : public ui::Scene {
 
   void _VM_markReferences(int colour) override;
 
+  // ui::Scene's `menu` is the counter box of the HUD (the count while
+  // playing, the tally's texts after); `pauseMenu` is whichever menu is
+  // current: the pause list, the level-failed or results list, a
+  // confirmation board or the level-failed texts.
+  VMPtr<ui::Addon> counterBox() { return menu; }
+  VMPtr<ui::Addon> currentMenu() { return pauseMenu; }
+  void setCurrentMenu(VMPtr<ui::Addon> m) { pauseMenu = m; }
+
   // Resource ids of the sprite set and animation set per record type.
   static VMStatic<Ints> gobIdsByKind;
   static VMStatic<Ints> animIdsByKind;
@@ -158,6 +166,8 @@ class InGame : public ui::Scene {
   // Cache slots (sprite set, animation set) of the level's art, held from
   // loading step 0 to the last step.
   VMField<Ints> heldArt;
+  // The counter's texts "0/15" to "15/15", made with the widgets.
+  VMField<VMArray<String>> countTexts;
 
  protected:
   // Loading steps. The step of `subStep`; true when the next step follows.
@@ -193,6 +203,11 @@ class InGame : public ui::Scene {
   int32_t poolCapacity();
   // "k/15" in the counter box.
   void showCount(int32_t k);
+  // The text "k/15": one of `countTexts` for 0..15, else a new string.
+  VMPtr<String> countText(int32_t k);
+  static VMPtr<String> makeCountText(int32_t k);
+  // `countTexts` filled, so that a playing frame builds no string.
+  void makeCountTexts();
   // The rectangle of box `box` of `s`'s layer `layer` into `rect`.
   VMPtr<Ints> layerRect(VMPtr<ui::Screen> s, int32_t layer, int32_t box);
   // Text `id` of the scene's translation.
@@ -207,7 +222,7 @@ class InGame : public ui::Scene {
   // --- Pause menu, level end and results tally ---------------------------
   // (scene_maingame_InGame.pause.cpp, .failed.cpp, .results.cpp)
   //
-  // `pauseMenu` holds the menu shown in state 2: the pause list (rows 32
+  // The current menu is the one shown in state 2: the pause list (rows 32
   // resume, 45 restart, 1 quit), the level-failed list (45, 9), the
   // results list (40 next level, 3 play again) or a confirmation board
   // (answers 38 cancel, 37 confirm). While a menu is open it is the last
@@ -264,15 +279,15 @@ class InGame : public ui::Scene {
   void restartWithoutReload();
   // Sub-step 16: the next level's coordinates and scene.
   void nextLevel();
-  // A new list menu in `pauseMenu`; finishListMenu gives it its rows
+  // A new list menu as the current menu; finishListMenu gives it its rows
   // `ids` in `bounds`, shows or hides it and adds it to the scene.
   VMPtr<ui::Addon> newListMenu();
   void finishListMenu(VMPtr<ui::Addon> list, std::initializer_list<int32_t> ids, VMPtr<Ints> bounds, bool visible);
   // The pause list: rows 32, 45, 1 in the overlay's panel.
   void buildPauseList(bool visible);
-  // The last object of the list, then `pauseMenu`.
+  // The last object of the list, then the current menu.
   void removeMenu();
-  // Shows or hides `overlay`, then `pauseMenu`.
+  // Shows or hides `overlay`, then the current menu.
   void showMenu(bool visible);
   // Adds `o` to the list, compacts it and sorts the draw order.
   void showObject(VMPtr<ui::MyObject> o);
@@ -289,13 +304,20 @@ class InGame : public ui::Scene {
   void showCountStep(int32_t step);
   void showAward();
   void buildResultsMenu();
+  // Steps 27..33 of the tally.
+  void updateTallyEnd();
   // One timed tally step (0..26): its work in its first frame, then the
-  // frame time; a skip or the step's time ends it.
-  void runTimedStep();
+  // frame time; a skip or the step's time ends it. True when a skip ended
+  // it: the next step runs in the same frame.
+  bool runTimedStep();
   // The step after timed step `step`.
   int32_t nextTallyStep(int32_t step);
   // `rect` filled with (x, y, w, h).
   VMPtr<Ints> scratchRect(int32_t x, int32_t y, int32_t w, int32_t h);
+  // The lower half of the overlay's panel (box 0 of its layer 0), made in
+  // `rect` from the panel's rectangle: y moved down by half the height,
+  // the height halved.
+  VMPtr<Ints> panelLowerHalf();
   // Switches the scene manager to scene `id`.
   void changeSceneTo(int32_t id);
   // A level that cannot be loaded (level coordinates out of range, a level

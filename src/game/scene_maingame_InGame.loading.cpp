@@ -416,9 +416,9 @@ void InGame::resetHud() {
       if (i >= kIcons - tier) hud->setLayerValue(icon, 4);
     }
   }
-  VMPtr<ui::Addon> counter = menu;
+  VMPtr<ui::Addon> counter = counterBox();
   VMPtr<Ints> r = layerRect(hud, 2, 0);
-  counter->setItem(0, String::_VM_fromUTF8("0/15"), r->at(0), r->at(1), r->at(2), r->at(3));
+  counter->setItem(0, countText(0), r->at(0), r->at(1), r->at(2), r->at(3));
   counter->setItemCount(1);
 }
 

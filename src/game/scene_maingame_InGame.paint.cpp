@@ -11,7 +11,7 @@ void InGame::paint(VMPtr<Graphics> g) {
     case kLevelEnd: {
       VMPtr<ui::Screen> o = overlay;
       if (o && o->isVisible()) o->paint(g);
-      VMPtr<ui::Addon> m = pauseMenu;
+      VMPtr<ui::Addon> m = currentMenu();
       if (m && m->isVisible()) m->paint(g);
       return;
     }

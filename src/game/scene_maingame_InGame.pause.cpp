@@ -86,7 +86,7 @@ void InGame::updatePauseMenu() {
 }
 
 void InGame::handleMenuChoice() {
-  VMPtr<ui::Addon> m = pauseMenu;
+  VMPtr<ui::Addon> m = currentMenu();
   switch (subStep) {
     case kMenuRows: {
       if (!tapPending() || !m) return;
@@ -150,7 +150,7 @@ void InGame::showConfirmBoard(int32_t step) {
   removeMenu();
   VMPtr<ui::MsgBoard> board = ui::MsgBoard::_VM_new();
   board->_VM_init();
-  pauseMenu = board;
+  setCurrentMenu(board);
   board->setItemCapacity(2);
   board->addItem(step == kMenuRestartBoard ? kRowRestart : kRowQuit, 0, 0);
   board->addItem(kBoardQuestion, 0, 0);
@@ -169,7 +169,7 @@ void InGame::restartLevel() {
   subStep = 0;
   VMPtr<ui::Screen> hud = screen;
   if (hud) hud->setLayerCount(kHudLayers);
-  VMPtr<ui::Addon> counter = menu;
+  VMPtr<ui::Addon> counter = counterBox();
   if (counter) {
     counter->setItemFont(0, 1);
     counter->setVisible(1);
@@ -233,7 +233,7 @@ void InGame::nextLevel() {
 VMPtr<ui::Addon> InGame::newListMenu() {
   VMPtr<ui::ListMenu> list = ui::ListMenu::_VM_new();
   list->_VM_init();
-  pauseMenu = list;
+  setCurrentMenu(list);
   return list;
 }
 
@@ -260,15 +260,15 @@ void InGame::removeMenu() {
   VMPtr<Objects> list = objects;
   if (list && list->length > 0) removeObject(list->length - 1);
   sortObjects();
-  VMPtr<ui::Addon> m = pauseMenu;
+  VMPtr<ui::Addon> m = currentMenu();
   if (m) m->dispose();
-  pauseMenu = nullptr;
+  setCurrentMenu(nullptr);
 }
 
 void InGame::showMenu(bool visible) {
   VMPtr<ui::Screen> o = overlay;
   if (o) o->setVisible(visible ? 1 : 0);
-  VMPtr<ui::Addon> m = pauseMenu;
+  VMPtr<ui::Addon> m = currentMenu();
   if (m) m->setVisible(visible ? 1 : 0);
 }
 
@@ -286,6 +286,14 @@ int32_t InGame::indexOfObject(VMPtr<ui::MyObject> o) {
     if (list->get(i) == o) return i;
   }
   return -1;
+}
+
+VMPtr<InGame::Ints> InGame::panelLowerHalf() {
+  VMPtr<Ints> r = layerRect(overlay, 0, 0);
+  const int32_t half = r->at(3) / 2;
+  r->at(1) += half;
+  r->at(3) = half;
+  return r;
 }
 
 VMPtr<InGame::Ints> InGame::scratchRect(int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -85,15 +85,22 @@ VMPtr<java::lang::String> utf8(const char* s) { return java::lang::String::_VM_f
 
 }  // namespace
 
+// A skip runs the timed steps one after another within the frame, each
+// as its own frame would, until one ends otherwise (the count's end), a
+// new tap comes or the final wait begins, whose first frame is this one.
 void InGame::updateResults() {
-  if (subStep < kRecord && tapPending()) {
-    skipRequested = 1;
-    return;
+  for (;;) {
+    if (subStep < kRecord && tapPending()) {
+      skipRequested = 1;
+      return;
+    }
+    if (subStep > kLastTimedStep) break;
+    if (!runTimedStep()) return;
   }
-  if (subStep <= kLastTimedStep) {
-    runTimedStep();
-    return;
-  }
+  updateTallyEnd();
+}
+
+void InGame::updateTallyEnd() {
   VMPtr<Ints> awards = unlockList;
   switch (subStep) {
     case kFinalWait:
@@ -115,7 +122,7 @@ void InGame::updateResults() {
       VMPtr<ui::Screen> hud = screen;
       hud->setLayerCount(2);
       hud->setLayerValue(0, kAwardPanel);
-      VMPtr<ui::Addon> counter = menu;
+      VMPtr<ui::Addon> counter = counterBox();
       counter->setItemText(0, utf8(""));
       counter->setItemText(1, utf8(""));
       subStep = kAward;
@@ -125,7 +132,7 @@ void InGame::updateResults() {
       if (awards->at(0) < 1) {
         // The tap line goes with the last award: the counter shows again
         // over a level played again.
-        VMPtr<ui::Addon>(menu)->setItemText(1, utf8(""));
+        counterBox()->setItemText(1, utf8(""));
         subStep = kResultsMenu;
         return;
       }
@@ -142,7 +149,7 @@ void InGame::updateResults() {
       subStep = kOpenResultsMenu;
       return;
     case kOpenResultsMenu: {
-      VMPtr<ui::Addon> list = pauseMenu;
+      VMPtr<ui::Addon> list = currentMenu();
       list->setVisible(1);
       // The panel is listed since loading; listed twice it would be added
       // again at every replay.
@@ -153,7 +160,7 @@ void InGame::updateResults() {
       return;
     }
     case kLeaveTally:
-      VMPtr<ui::Addon>(menu)->setVisible(0);
+      counterBox()->setVisible(0);
       state = kMenu;
       subStep = 0;
       return;
@@ -162,7 +169,7 @@ void InGame::updateResults() {
   }
 }
 
-void InGame::runTimedStep() {
+bool InGame::runTimedStep() {
   if (tallyTimer == 0) {
     if (subStep == kTallyStart) {
       showTallyStart();
@@ -176,10 +183,10 @@ void InGame::runTimedStep() {
   // still counts.
   tallyTimer += frameTime;
   const bool skip = skipRequested && subStep <= kLastTimedStep;
-  if (!skip && tallyTimer <= (subStep < kCountStart ? kRowMs : kCountMs)) return;
+  if (!skip && tallyTimer <= (subStep < kCountStart ? kRowMs : kCountMs)) return false;
   tallyTimer = 0;
   subStep = nextTallyStep(subStep);
-  if (skip) updateResults();
+  return skip;
 }
 
 // Row A has 5 - tier markers (steps 1..), row B as many (steps 6..).
@@ -211,9 +218,9 @@ void InGame::showTallyStart() {
   r = layerRect(hud, 0, 2);
   hud->setLayerValue(2, kResultsCounter);
   hud->setLayerPosition(2, r->at(0), r->at(1));
-  VMPtr<ui::Addon> counter = menu;
+  VMPtr<ui::Addon> counter = counterBox();
   r = layerRect(hud, 2, 0);
-  counter->setItem(0, utf8("0/15"), r->at(0), r->at(1), r->at(2), r->at(3));
+  counter->setItem(0, countText(0), r->at(0), r->at(1), r->at(2), r->at(3));
   counter->setItemFont(0, 0);
   skipRequested = 0;
   r = layerRect(hud, 0, 3);
@@ -250,11 +257,8 @@ void InGame::showCountStep(int32_t step) {
     tallyTimer = 0;
     return;
   }
-  VMPtr<java::lang::StringBuffer> b = java::lang::StringBuffer::_VM_new();
-  b->_VM_init(String::valueOf(k));
-  b->append(utf8("/15"));
   VMPtr<Ints> r = layerRect(screen, 2, 0);
-  VMPtr<ui::Addon>(menu)->setItem(0, b->toString(), r->at(0), r->at(1), r->at(2), r->at(3));
+  counterBox()->setItem(0, countText(k), r->at(0), r->at(1), r->at(2), r->at(3));
 }
 
 // Award n of the list (element 0 counts them down): its picture on HUD
@@ -269,7 +273,7 @@ void InGame::showAward() {
   const int32_t e = awards->at(awards->at(0));
   if (e < 0 || e > kLastCode) return;
   VMPtr<ui::Screen> hud = screen;
-  VMPtr<ui::Addon> counter = menu;
+  VMPtr<ui::Addon> counter = counterBox();
   int32_t text = kAwardTexts + (e < kFirstGroupCode ? kAwardTextOffsets[e] : 0);
   if (e >= kFirstLevelCode) {
     hud->setImageLayer(1, kGroupImages);
@@ -309,12 +313,10 @@ void InGame::buildResultsMenu() {
   VMPtr<ui::Screen> hud = screen;
   hud->setLayerCount(awards->at(1) == 0 ? 2 : 1);
   awards->at(0) = 0;
-  VMPtr<Ints> panel = layerRect(overlay, 0, 0);
-  const int32_t half = panel->at(3) / 2;
-  VMPtr<Ints> bounds = scratchRect(panel->at(0), panel->at(1) + half, panel->at(2), half);
+  VMPtr<Ints> lower = panelLowerHalf();
   // The pause list leaves the scene's list (disposed there), so that a
   // replay does not keep it; the results list then comes last.
-  VMPtr<ui::Addon> old = pauseMenu;
+  VMPtr<ui::Addon> old = currentMenu();
   const int32_t listed = indexOfObject(old);
   if (listed >= 0) {
     removeObject(listed);
@@ -335,7 +337,7 @@ void InGame::buildResultsMenu() {
   list->addItem(title->toString(), 0, 0);
   list->setCentredFrame(kResultsFrame);
   list->setIdCount(2);
-  list->setBounds(bounds->at(0), bounds->at(1), bounds->at(2), bounds->at(3));
+  list->setBounds(lower->at(0), lower->at(1), lower->at(2), lower->at(3));
   list->setIds(idArray({kRowNextLevel, kRowPlayAgain}));
   list->layout();
   list->setVisible(0);

@@ -209,6 +209,21 @@ TEST(InGameResults, TapFinishesTheTimedSteps) {
   EXPECT_EQ(stepsUntil(env, s, 28), (std::vector<int32_t>{27, 28}));
 }
 
+// With every item gathered the skip runs through the last count step
+// into the final wait, whose first frame is the same frame.
+TEST(InGameResults, SkipThroughTheWholeCountReachesTheFinalWait) {
+  MenuStateEnv env(flatLevel(), 0);
+  VMPtr<InGame> s = toTally(env, 2, 2, 15);
+  env.framesUntilStep(InGame::kResults, 2);
+  env.tap({10, 10});
+  EXPECT_EQ(s->subStep, 2);
+  EXPECT_TRUE(s->skipRequested);
+  env.frame();
+  EXPECT_EQ(s->subStep, 27);
+  EXPECT_EQ(s->tallyTimer, 40);
+  EXPECT_EQ(itemText(s, 0), u"15/15");
+}
+
 // Without awards the record leads straight to the results list, which
 // opens the menu state: rows 40 and 3 under the level's title.
 TEST(InGameResults, NoAwardOpensTheResultsList) {
