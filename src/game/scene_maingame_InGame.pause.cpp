@@ -174,8 +174,7 @@ void InGame::restartLevel() {
     counter->setItemFont(0, 1);
     counter->setVisible(1);
     // An award's text of the tally would stay over the level played again.
-    counter->text = nullptr;
-    counter->lineCount = 0;
+    counter->clearText();
   }
   showMenu(false);
   removeMenu();

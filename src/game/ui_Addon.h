@@ -73,6 +73,11 @@ class Addon : public MyObject {
   virtual void setText(VMPtr<String> s, int32_t x, int32_t y, int32_t w, int32_t h);
   // Wraps s into the text area's width with the font of `textFont`.
   virtual void setText(VMPtr<String> s);
+  // Drops the wrapped text: no text block until the next setText.
+  void clearText() {
+    text = nullptr;
+    lineCount = 0;
+  }
   // The frame of the cached animation set that the caller has just
   // acquired, centred in (x, y, w, h); the text area is its box of kind 0.
   virtual void setFrame(int32_t frameIndex, int32_t x, int32_t y, int32_t w, int32_t h);
