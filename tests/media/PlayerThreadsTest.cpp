@@ -47,39 +47,31 @@ TEST(PlayerThreads, CloseDuringPlaybackOnTheRealTimeOutput) {
   EXPECT_EQ(HAL_countPlayers(), 0);
 }
 
-// The real-time output keeps time: a 100 ms sound ends after about 100 ms.
-TEST(PlayerThreads, SilentOutputPlaysInRealTime) {
-  ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::silent, 44100));
-  const std::vector<uint8_t> wave = makeWave16(1, 44100, std::vector<int16_t>(4410, 1));
+// The real-time outputs keep time: a 100 ms sound is pulled by the
+// output's own thread (the silent output's, or SDL's audio thread on its
+// dummy driver, which needs no sound card) and ends after about 100 ms.
+// The lower bound is the sound's length less what the output mixes ahead
+// (one period of the silent output, 11.6 ms; SDL's larger buffer); the
+// upper bound only guards against a stalled output.
+struct OutputCase {
+  const char* name;
+  CeAudioOutput::Kind kind;
+  int channels;
+  int16_t sample;
+  std::chrono::milliseconds atLeast;
+};
+
+class RealTimeOutput : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(RealTimeOutput, PlaysInRealTime) {
+  const OutputCase& c = GetParam();
+  if (c.kind == CeAudioOutput::Kind::sdl) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(CeAudioOutput::select(c.kind, 44100));
+  const std::vector<uint8_t> wave = makeWave16(c.channels, 44100, std::vector<int16_t>(c.channels * 4410, c.sample));
   HALPlayer* player = nullptr;
   ASSERT_EQ(HAL_createPlayerWithData(&player, wave.data(), static_cast<int32_t>(wave.size()), HAL_CONTENT_WAV, 0),
             HAL_OK);
-  const auto begin = std::chrono::steady_clock::now();
-  ASSERT_EQ(HAL_startPlayer(player), HAL_OK);
-  while (HAL_playerStateWord(player) == HAL_PLAYER_PLAYING) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const auto elapsed = std::chrono::steady_clock::now() - begin;
-  EXPECT_EQ(HAL_playerStateWord(player), HAL_PLAYER_ENDED);
-  // At least the sound's length less the one period the output mixes
-  // ahead (11.6 ms); the upper bound only guards against a stalled output.
-  EXPECT_GE(elapsed, std::chrono::milliseconds(88));
-  EXPECT_LT(elapsed, std::chrono::seconds(5));
-  EXPECT_EQ(HAL_closePlayer(player), HAL_OK);
-}
-
-}  // namespace
-
-namespace {
-
-// The SDL2 output, on SDL's dummy audio driver (no sound card needed):
-// the sound is pulled by SDL's audio thread and ends in real time.
-TEST(PlayerThreads, SdlOutputPlaysThroughSdlAudio) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::sdl, 44100));
-  const std::vector<uint8_t> wave = makeWave16(2, 44100, std::vector<int16_t>(2 * 4410, 1000));
-  HALPlayer* player = nullptr;
-  ASSERT_EQ(HAL_createPlayerWithData(&player, wave.data(), static_cast<int32_t>(wave.size()), HAL_CONTENT_WAV, 0),
-            HAL_OK);
-  EXPECT_EQ(CeAudioOutput::kind(), CeAudioOutput::Kind::sdl);
+  EXPECT_EQ(CeAudioOutput::kind(), c.kind);
   const auto begin = std::chrono::steady_clock::now();
   ASSERT_EQ(HAL_startPlayer(player), HAL_OK);
   while (HAL_playerStateWord(player) == HAL_PLAYER_PLAYING &&
@@ -87,9 +79,15 @@ TEST(PlayerThreads, SdlOutputPlaysThroughSdlAudio) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(HAL_playerStateWord(player), HAL_PLAYER_ENDED);
-  EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(50));
+  EXPECT_GE(std::chrono::steady_clock::now() - begin, c.atLeast);
   EXPECT_EQ(HAL_closePlayer(player), HAL_OK);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerThreads, RealTimeOutput,
+    testing::Values(OutputCase{"Silent", CeAudioOutput::Kind::silent, 1, 1, std::chrono::milliseconds(88)},
+                    OutputCase{"Sdl", CeAudioOutput::Kind::sdl, 2, 1000, std::chrono::milliseconds(50)}),
+    [](const testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
 
 // Without a usable sound card the automatic choice falls back to the silent
 // output. The first player is opened on a thread that then ends, as the

@@ -179,27 +179,36 @@ VMPtr<Thread> startSleeper(bool endOnInterrupt) {
   return t;
 }
 
-TEST(VMShutdown, AThreadThatEndsOnInterruptIsGoneAfterTheSecondWait) {
+// Shutdown interrupts the Java threads left and waits for them twice: a
+// thread that ends on the interrupt is gone after the second wait; one that
+// ignores everything is left behind after about 600 ms, wakes later to a
+// destroyed VM and parks (the process still ends normally).
+struct ShutdownCase {
+  const char* name;
+  bool endsOnInterrupt;
+  int64_t atLeastMs;
+  int64_t belowMs;
+};
+
+class VMShutdown : public testing::TestWithParam<ShutdownCase> {};
+
+TEST_P(VMShutdown, WaitsForTheThreadsLeft) {
+  const ShutdownCase& c = GetParam();
   ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
-  VMNative<Thread> sleeper(startSleeper(true));
+  VMNative<Thread> sleeper(startSleeper(c.endsOnInterrupt));
   const auto start = std::chrono::steady_clock::now();
   HAL_getVMCallbacks()->destroy();
   const int64_t took = millisSince(start);
-  EXPECT_GE(took, 240);
-  EXPECT_LT(took, 2000);
-  EXPECT_FALSE(sleeper->isAlive());
+  EXPECT_GE(took, c.atLeastMs);
+  EXPECT_LT(took, c.belowMs);
+  if (c.endsOnInterrupt) {
+    EXPECT_FALSE(sleeper->isAlive());
+  }
 }
 
-TEST(VMShutdown, AThreadThatIgnoresEverythingIsLeftBehindAfterAboutSixHundredMilliseconds) {
-  ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
-  VMNative<Thread> stubborn(startSleeper(false));
-  const auto start = std::chrono::steady_clock::now();
-  HAL_getVMCallbacks()->destroy();
-  const int64_t took = millisSince(start);
-  EXPECT_GE(took, 590);
-  EXPECT_LT(took, 3000);
-  // The thread wakes later to a destroyed VM and parks; the process ends
-  // normally.
-}
+INSTANTIATE_TEST_SUITE_P(Threads, VMShutdown,
+                         testing::Values(ShutdownCase{"EndsOnInterrupt", true, 240, 2000},
+                                         ShutdownCase{"IgnoresEverything", false, 590, 3000}),
+                         [](const testing::TestParamInfo<ShutdownCase>& info) { return info.param.name; });
 
 }  // namespace
