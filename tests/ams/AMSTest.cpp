@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DeviceProfile.h"
 #include "HALEvents.h"
 #include "HALExitURL.h"
 #include "HALProperties.h"
@@ -101,8 +102,40 @@ bool recordPost(uint32_t message, uintptr_t, intptr_t) {
   return true;
 }
 
-TEST(MIDlet, StateTable) {
-  startVM();
+// Every test starts from a VM without a MIDlet, application properties,
+// lifecycle log, main window poster, kept URL or browser stand-in, and puts
+// them back so when it ends, with the program folder it found: a whole run
+// shares one VM, and the lifecycle listeners would otherwise drive the
+// MIDlet an earlier test started.
+class AMSTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    startVM();
+    reset();
+  }
+  void TearDown() override {
+    reset();
+    DeviceProfile::instance().setProgramDirectory(programDirectory_);
+  }
+
+ private:
+  const std::string programDirectory_ = DeviceProfile::instance().programDirectory();
+
+  static void reset() {
+    AMS::midlet = nullptr;
+    HAL_freeProperties();
+    LoggingMIDlet::log.clear();
+    posted.clear();
+    HAL_setMainWindowPoster(nullptr);
+    HAL_setExitURL(nullptr);
+    HAL_setBrowserLauncher(nullptr);
+  }
+};
+
+using MIDletTest = AMSTest;
+using AMSDeathTest = AMSTest;
+
+TEST_F(MIDletTest, StateTable) {
   // accepted[from][to]
   const char* accepted[7] = {
       "1111011",  // paused: not to pausing
@@ -129,8 +162,7 @@ TEST(MIDlet, StateTable) {
   }
 }
 
-TEST(AMS, ClassNameIsTheTrimmedThirdPart) {
-  startVM();
+TEST_F(AMSTest, ClassNameIsTheTrimmedThirdPart) {
   const struct {
     const char* value;
     const char* name;
@@ -147,8 +179,7 @@ TEST(AMS, ClassNameIsTheTrimmedThirdPart) {
   }
 }
 
-TEST(AMS, StartsTheMIDletAndFollowsTheLifecycleEvents) {
-  startVM();
+TEST_F(AMSTest, StartsTheMIDletAndFollowsTheLifecycleEvents) {
   setMIDlet1("Test, /icon.png,  amstest.LoggingMIDlet ");
   ASSERT_EQ(AMS::startMIDlet(1), 1);
   VMPtr<MIDlet> m = AMS::midlet;
@@ -166,8 +197,7 @@ TEST(AMS, StartsTheMIDletAndFollowsTheLifecycleEvents) {
   EXPECT_EQ(LoggingMIDlet::log, expected);
 }
 
-TEST(AMS, NotifyDestroyedPostsTheExitAndSkipsDestroyApp) {
-  startVM();
+TEST_F(AMSTest, NotifyDestroyedPostsTheExitAndSkipsDestroyApp) {
   HAL_setMainWindowPoster(recordPost);
   setMIDlet1("T, I, amstest.LoggingMIDlet");
   ASSERT_EQ(AMS::startMIDlet(1), 1);
@@ -176,11 +206,9 @@ TEST(AMS, NotifyDestroyedPostsTheExitAndSkipsDestroyApp) {
   EXPECT_EQ(posted, std::vector<uint32_t>{HAL_EXIT_MESSAGE});
   HAL_broadcastEvent(HAL_EVENT_EXIT, 0, nullptr);
   EXPECT_EQ(LoggingMIDlet::log, std::vector<std::string>{"start:3"});
-  HAL_setMainWindowPoster(nullptr);
 }
 
-TEST(AMS, MissingOrWrongClassesFail) {
-  startVM();
+TEST_F(AMSTest, MissingOrWrongClassesFail) {
   HAL_freeProperties();
   EXPECT_EQ(AMS::startMIDlet(1), 0);
   setMIDlet1("Game, icon,  ");
@@ -207,7 +235,7 @@ TEST(AMS, MissingOrWrongClassesFail) {
 // names the exception's class and message, after a line naming the
 // resource folder when that is missing. The exception goes on with its own
 // class.
-TEST(AMS, AFailedStartNamesTheExceptionOnStandardError) {
+TEST_F(AMSTest, AFailedStartNamesTheExceptionOnStandardError) {
   struct Case {
     const char* midlet;
     bool withResources;
@@ -238,7 +266,7 @@ TEST(AMS, AFailedStartNamesTheExceptionOnStandardError) {
   }
 }
 
-TEST(AMSDeathTest, MainWithoutMIDletIsFatal) {
+TEST_F(AMSDeathTest, MainWithoutMIDletIsFatal) {
   EXPECT_EXIT(
       {
         startVM();
@@ -250,7 +278,7 @@ TEST(AMSDeathTest, MainWithoutMIDletIsFatal) {
 
 // Without a MIDlet to start the program ends with 1, and first says which
 // file to mend and what is wrong with it.
-TEST(AMSDeathTest, WithoutAMIDletTheApplicationPropertiesFileIsNamed) {
+TEST_F(AMSDeathTest, WithoutAMIDletTheApplicationPropertiesFileIsNamed) {
   struct Case {
     const char* what;
     void (*make)(const std::filesystem::path& file);
@@ -279,8 +307,7 @@ TEST(AMSDeathTest, WithoutAMIDletTheApplicationPropertiesFileIsNamed) {
   }
 }
 
-TEST(AMS, GetAppProperty) {
-  startVM();
+TEST_F(AMSTest, GetAppProperty) {
   setMIDlet1("A, B, C");
   EXPECT_EQ(text(AMS::getAppProperty(jstr(u"MIDlet-1"))), u"A, B, C");
   EXPECT_TRUE(AMS::getAppProperty(jstr(u"MIDlet-2")).isNull());
@@ -290,8 +317,7 @@ TEST(AMS, GetAppProperty) {
   EXPECT_EQ(text(m->getAppProperty(jstr(u"MIDlet-1"))), u"A, B, C");
 }
 
-TEST(MIDlet, PlatformRequestKeepsTheURLForTheExit) {
-  startVM();
+TEST_F(MIDletTest, PlatformRequestKeepsTheURLForTheExit) {
   VMPtr<LoggingMIDlet> m = LoggingMIDlet::_VM_new();
   m->_VM_init();
   EXPECT_THROW(m->platformRequest(VMPtr<String>()), java::lang::NullPointerException*);
