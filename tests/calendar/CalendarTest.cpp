@@ -116,28 +116,32 @@ TEST_F(CalendarTest, SetTimeZoneKeepsTheInstantOrRereadsSetFields) {
 }
 
 // The wall clock counts UTC and the default zone adds the platform's offset
-// once: a clock at 10:15 UTC in a zone of +02:00 reads 12:15.
+// once: a clock at 10:15 UTC in a zone of +02:00 reads 12:15. The current
+// time is tied to the wall clock on its first reading in a process, so
+// this runs in a process of its own.
 TEST(CalendarCurrentTime, DefaultZoneAppliesThePlatformOffsetOnce) {
-  DeviceProfile& device = DeviceProfile::instance();
-  device.setWallClock([] { return DeviceProfile::DateTime{2024, 3, 1, 10, 15, 30}; });
-  device.setTickCounter([] { return uint64_t{5000}; });
-  startVM(2 * kHour);
-  constexpr int64_t kNow = 1709288130000;  // 2024-03-01 10:15:30 UTC
+  inOwnProcess([] {
+    DeviceProfile& device = DeviceProfile::instance();
+    device.setWallClock([] { return DeviceProfile::DateTime{2024, 3, 1, 10, 15, 30}; });
+    device.setTickCounter([] { return uint64_t{5000}; });
+    startVM(2 * kHour);
+    constexpr int64_t kNow = 1709288130000;  // 2024-03-01 10:15:30 UTC
 
-  VMPtr<Calendar> c = Calendar::getInstance();
-  EXPECT_EQ(kNow, c->getTimeInMillis());
-  EXPECT_EQ(2024, c->get(Calendar::YEAR));
-  EXPECT_EQ(Calendar::MARCH, c->get(Calendar::MONTH));
-  EXPECT_EQ(1, c->get(Calendar::DATE));
-  EXPECT_EQ(12, c->get(Calendar::HOUR_OF_DAY));
-  EXPECT_EQ(15, c->get(Calendar::MINUTE));
-  EXPECT_EQ(30, c->get(Calendar::SECOND));
-  EXPECT_EQ("UTC+02:00", text(c->zone->getID()));
+    VMPtr<Calendar> c = Calendar::getInstance();
+    EXPECT_EQ(kNow, c->getTimeInMillis());
+    EXPECT_EQ(2024, c->get(Calendar::YEAR));
+    EXPECT_EQ(Calendar::MARCH, c->get(Calendar::MONTH));
+    EXPECT_EQ(1, c->get(Calendar::DATE));
+    EXPECT_EQ(12, c->get(Calendar::HOUR_OF_DAY));
+    EXPECT_EQ(15, c->get(Calendar::MINUTE));
+    EXPECT_EQ(30, c->get(Calendar::SECOND));
+    EXPECT_EQ("UTC+02:00", text(c->zone->getID()));
 
-  VMPtr<Date> now = Date::_VM_new();
-  now->_VM_init();
-  EXPECT_EQ(kNow, now->getTime());
-  EXPECT_EQ("Fri Mar 01 12:15:30 UTC+02:00 2024", text(now->toString()));
+    VMPtr<Date> now = Date::_VM_new();
+    now->_VM_init();
+    EXPECT_EQ(kNow, now->getTime());
+    EXPECT_EQ("Fri Mar 01 12:15:30 UTC+02:00 2024", text(now->toString()));
+  });
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "DeviceProfile.h"
 #include "HALEvents.h"
 #include "JavaTestSupport.h"
+#include "OwnProcess.h"
 #include "VMRef.h"
 #include "VMTestEnv.h"
 #include "com_ravelstone_brume_cldc_util_GregorianCalendar.h"
@@ -34,15 +36,27 @@ constexpr int64_t kDay = 86400000;
 constexpr int64_t kHour = 3600000;
 
 // Starts the VM with the event registry and the platform zone at `offset`
-// ms. The zone registry reads the platform zone on first use, so this runs
-// before any calendar is made.
+// ms. The zone registry reads the platform zone on first use; one that an
+// earlier test of the run made hears of the new offset through the
+// platform's time-zone change event, as on the phone.
 inline void startVM(int32_t offset = 0) {
   DeviceProfile::instance().setZoneOffset(offset);
   VMTestEnv::start();
   HAL_createEventRegistry();
+  HAL_broadcastEvent(HAL_EVENT_TIME_ZONE_CHANGE, 0, nullptr);
 }
 
-class CalendarFixture : public ::testing::Test {
+// Puts the device's zone back to the host's when the test ends, and has the
+// platform zone follow it.
+class PlatformZoneFixture : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    DeviceProfile::instance().setZoneOffset(std::nullopt);
+    HAL_broadcastEvent(HAL_EVENT_TIME_ZONE_CHANGE, 0, nullptr);
+  }
+};
+
+class CalendarFixture : public PlatformZoneFixture {
  protected:
   void SetUp() override { startVM(0); }
 };

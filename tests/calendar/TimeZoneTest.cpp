@@ -8,6 +8,7 @@ namespace calendar_test {
 namespace {
 
 using TimeZoneTest = CalendarFixture;
+using TimeZoneDefault = PlatformZoneFixture;
 
 TEST_F(TimeZoneTest, KnownZonesAreFoundByExactId) {
   VMPtr<TimeZone> utc = zoneOf("UTC");
@@ -71,7 +72,7 @@ TEST_F(TimeZoneTest, CustomIdsGiveNewZonesOfTheirOffset) {
   }
 }
 
-TEST(TimeZoneDefault, NamedAfterTheNegativePlatformOffset) {
+TEST_F(TimeZoneDefault, NamedAfterTheNegativePlatformOffset) {
   startVM(-(3 * kHour + 30 * 60000));
   VMPtr<TimeZone> platform = TimeZone::getDefault();
   EXPECT_EQ("UTC-03:30", text(platform->getID()));
@@ -87,7 +88,7 @@ TEST(TimeZoneDefault, NamedAfterTheNegativePlatformOffset) {
 // The time-zone change event rebuilds the platform zone from the platform's
 // new offset; calendars that hold the old zone keep it, and other events
 // change nothing.
-TEST(TimeZoneDefault, ZoneChangeEventRebuildsThePlatformZone) {
+TEST_F(TimeZoneDefault, ZoneChangeEventRebuildsThePlatformZone) {
   startVM(kHour);
   VMPtr<TimeZone> before = TimeZone::getDefault();
   VMPtr<Calendar> old = Calendar::getInstance();
@@ -115,13 +116,17 @@ TEST(TimeZoneDefault, ZoneChangeEventRebuildsThePlatformZone) {
 }
 
 // Without the event registry (before VM start-up) the zones still work;
-// there is just nobody to announce a change.
-TEST(TimeZoneDefault, WorksWithoutTheEventRegistry) {
-  DeviceProfile::instance().setZoneOffset(0);
-  VMTestEnv::start();
-  ASSERT_EQ(nullptr, HAL_getEventRegistry());
-  EXPECT_EQ("UTC+00:00", text(TimeZone::getDefault()->getID()));
-  EXPECT_EQ("GMT+05:30", text(zoneOf("GMT+5:30")->getID()));
+// there is just nobody to announce a change. The zone registry is made once
+// per process, and the event registry cannot go without taking the
+// listeners of the other classes with it: a process of its own.
+TEST_F(TimeZoneDefault, WorksWithoutTheEventRegistry) {
+  inOwnProcess([] {
+    DeviceProfile::instance().setZoneOffset(0);
+    VMTestEnv::start();
+    EXPECT_EQ(nullptr, HAL_getEventRegistry());
+    EXPECT_EQ("UTC+00:00", text(TimeZone::getDefault()->getID()));
+    EXPECT_EQ("GMT+05:30", text(zoneOf("GMT+5:30")->getID()));
+  });
 }
 
 }  // namespace
