@@ -6,6 +6,7 @@
 #include "HALDevice.h"
 #include "DeviceProfile.h"
 #include "HALProperties.h"
+#include "OwnProcess.h"
 
 namespace {
 
@@ -19,26 +20,43 @@ std::u16string quirkValue(const char* subName) {
   return buffer;
 }
 
-TEST(Device, SystemInformationComesFromTheFactsAndIsKept) {
-  DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& facts) {
-    facts.manufacturer = u"Maker";
-    facts.oemInfo = std::u16string(70, u'o');
-    facts.deviceName = u"Phone";
-    facts.platformType = u"Smartphone";
-    facts.osMajor = 6;
-    facts.osMinor = 1;
+// Every test puts back the device's facts and empties the property stores
+// it filled. The system information, the model and the quirks' states are
+// read once per process and kept: the tests of those run in a process of
+// their own.
+class Device : public testing::Test {
+ protected:
+  void TearDown() override {
+    DeviceProfile::instance().setFacts(facts_);
+    HAL_freeProperties();
+  }
+
+ private:
+  const DeviceProfile::Facts facts_ = DeviceProfile::instance().facts();
+};
+
+TEST_F(Device, SystemInformationComesFromTheFactsAndIsKept) {
+  inOwnProcess([] {
+    DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& facts) {
+      facts.manufacturer = u"Maker";
+      facts.oemInfo = std::u16string(70, u'o');
+      facts.deviceName = u"Phone";
+      facts.platformType = u"Smartphone";
+      facts.osMajor = 6;
+      facts.osMinor = 1;
+    });
+    EXPECT_EQ(HAL_getManufacturer(), u"Maker");
+    EXPECT_EQ(HAL_getModel(), std::u16string(64, u'o'));  // 64 characters at most
+    EXPECT_EQ(HAL_getDeviceName(), u"Phone");
+    EXPECT_EQ(HAL_getOSName(), u"WinCE (WM Smartphone)");
+    EXPECT_EQ(HAL_getOSVersion(), u"6.1");
+    DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& facts) { facts.manufacturer = u"Other"; });
+    EXPECT_EQ(HAL_getManufacturer(), u"Maker");
+    EXPECT_EQ(HAL_getDeviceModelId(), HAL_MODEL_OTHER);
   });
-  EXPECT_EQ(HAL_getManufacturer(), u"Maker");
-  EXPECT_EQ(HAL_getModel(), std::u16string(64, u'o'));  // 64 characters at most
-  EXPECT_EQ(HAL_getDeviceName(), u"Phone");
-  EXPECT_EQ(HAL_getOSName(), u"WinCE (WM Smartphone)");
-  EXPECT_EQ(HAL_getOSVersion(), u"6.1");
-  DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& facts) { facts.manufacturer = u"Other"; });
-  EXPECT_EQ(HAL_getManufacturer(), u"Maker");
-  EXPECT_EQ(HAL_getDeviceModelId(), HAL_MODEL_OTHER);
 }
 
-TEST(Device, UniqueIdIsHexAndBounded) {
+TEST_F(Device, UniqueIdIsHexAndBounded) {
   DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& f) { f.uniqueId = std::vector<uint8_t>{0x01, 0xAB, 0xF0}; });
   char16_t buffer[60];
   int32_t n = 60;
@@ -57,49 +75,51 @@ TEST(Device, UniqueIdIsHexAndBounded) {
   EXPECT_EQ(HAL_getDeviceUniqueId(buffer, &n), HAL_NOT_IMPLEMENTED_ERR);
 }
 
-TEST(Device, KnownModelTurnsThePointerQuirkOn) {
-  DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& f) { f.oemInfo = u"HTC Touch Pro2 T7373"; });
-  EXPECT_EQ(HAL_getDeviceModelId(), 4);
-  EXPECT_TRUE(HAL_isQuirkOn(HAL_QUIRK_IGNORE_SOME_POINTER_EVENTS));
-  EXPECT_EQ(quirkValue("WHERE"), u"407,26,505,26");
-  EXPECT_EQ(quirkValue("OTHER"), u"<none>");
-  int32_t numbers[16];
-  int32_t count = 16;
-  HAL_getQuirkNumbers(HAL_QUIRK_IGNORE_SOME_POINTER_EVENTS, nullptr, numbers, &count);
-  ASSERT_EQ(count, 4);
-  EXPECT_EQ(numbers[2], 505);
-  count = 3;
-  HAL_getQuirkNumbers(HAL_QUIRK_IGNORE_SOME_POINTER_EVENTS, nullptr, numbers, &count);
-  EXPECT_EQ(count, 3);
+TEST_F(Device, KnownModelTurnsThePointerQuirkOn) {
+  inOwnProcess([] {
+    DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& f) { f.oemInfo = u"HTC Touch Pro2 T7373"; });
+    EXPECT_EQ(HAL_getDeviceModelId(), 4);
+    EXPECT_TRUE(HAL_isQuirkOn(HAL_QUIRK_IGNORE_SOME_POINTER_EVENTS));
+    EXPECT_EQ(quirkValue("WHERE"), u"407,26,505,26");
+    EXPECT_EQ(quirkValue("OTHER"), u"<none>");
+    int32_t numbers[16];
+    int32_t count = 16;
+    HAL_getQuirkNumbers(HAL_QUIRK_IGNORE_SOME_POINTER_EVENTS, nullptr, numbers, &count);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(numbers[2], 505);
+    count = 3;
+    HAL_getQuirkNumbers(HAL_QUIRK_IGNORE_SOME_POINTER_EVENTS, nullptr, numbers, &count);
+    EXPECT_EQ(count, 3);
+  });
 }
 
-TEST(Device, MakerOnlyModelNeedsAPortraitOrLandscapeQVGAScreen) {
-  DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& f) { f.oemInfo = u"SAMSUNG"; });
-  EXPECT_EQ(HAL_getDeviceModelId(), 5);
-  int32_t w = 0, h = 0;
-  HAL_getScreenMetrics(&w, &h);
-  EXPECT_EQ(HAL_isQuirkOn(HAL_QUIRK_IGNORE_SOME_POINTER_EVENTS), (w == 240 && h == 320) || (w == 320 && h == 240));
+TEST_F(Device, MakerOnlyModelNeedsAPortraitOrLandscapeQVGAScreen) {
+  inOwnProcess([] {
+    DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& f) { f.oemInfo = u"SAMSUNG"; });
+    EXPECT_EQ(HAL_getDeviceModelId(), 5);
+    int32_t w = 0, h = 0;
+    HAL_getScreenMetrics(&w, &h);
+    EXPECT_EQ(HAL_isQuirkOn(HAL_QUIRK_IGNORE_SOME_POINTER_EVENTS), (w == 240 && h == 320) || (w == 320 && h == 240));
+  });
 }
 
-TEST(Device, QuirkPropertiesWinOverTheModel) {
+TEST_F(Device, QuirkPropertiesWinOverTheModel) {
   const struct {
     const char* value;
     bool on;
   } cases[] = {{"false", false}, {"0", false}, {"junk", false}, {"1", true}, {" -3x", true}, {"", false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
     // A quirk's state is found once per process: test each in a child.
-    EXPECT_EXIT(
-        {
-          DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& f) { f.oemInfo = u"HTC Touch Pro2 T7373"; });
-          addSystemProperties(std::string("TQ_WINCE_PROPERTY_BUG_IGNORE_SOME_POINTER_EVENTS: ") + c.value + "\n");
-          std::exit(HAL_isQuirkOn(HAL_QUIRK_IGNORE_SOME_POINTER_EVENTS) ? 3 : 4);
-        },
-        testing::ExitedWithCode(c.on ? 3 : 4), "")
-        << c.value;
+    inOwnProcess([&c] {
+      DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& f) { f.oemInfo = u"HTC Touch Pro2 T7373"; });
+      addSystemProperties(std::string("TQ_WINCE_PROPERTY_BUG_IGNORE_SOME_POINTER_EVENTS: ") + c.value + "\n");
+      EXPECT_EQ(HAL_isQuirkOn(HAL_QUIRK_IGNORE_SOME_POINTER_EVENTS), c.on);
+    });
   }
 }
 
-TEST(Device, QuirkNumbersFromAPropertyAreBounded) {
+TEST_F(Device, QuirkNumbersFromAPropertyAreBounded) {
   addSystemProperties(
       "TQ_WINCE_PROPERTY_BUG_IGNORE_SOME_POINTER_EVENTS_WHERE: 1,2, 3,-4,99999999999,6,7,8,9,10,11,12,13,14,15,16,17,18\n");
   int32_t numbers[16];
@@ -125,7 +145,7 @@ TEST(Device, QuirkNumbersFromAPropertyAreBounded) {
 
 namespace {
 
-TEST(Device, MissingVendorLibrariesLeaveTheirFeaturesOff) {
+TEST_F(Device, MissingVendorLibrariesLeaveTheirFeaturesOff) {
   HAL_loadVendorLibraries();
   EXPECT_FALSE(HAL_isOpticalMousePresent());
   EXPECT_EQ(HAL_getWheelKeyTest(), nullptr);  // up and down never carry the wheel codes

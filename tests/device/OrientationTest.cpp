@@ -27,13 +27,24 @@ uint32_t displayValue() {
   return mode.dmDisplayOrientation;
 }
 
+// Every test leaves the property stores empty, the identity table and the
+// display as the profile starts it.
+class Orientation : public testing::Test {
+ protected:
+  void TearDown() override {
+    HAL_freeProperties();
+    HAL_initOrientation();
+    CeDisplay::reset();
+  }
+};
+
 int32_t orientation() {
   int32_t code = -1;
   EXPECT_EQ(HAL_getOrientation(&code), HAL_OK);
   return code;
 }
 
-TEST(Orientation, IdentityTableMapsCodesToTheDisplay) {
+TEST_F(Orientation, IdentityTableMapsCodesToTheDisplay) {
   initWith("");
   const struct {
     int32_t code;
@@ -56,7 +67,7 @@ TEST(Orientation, IdentityTableMapsCodesToTheDisplay) {
   EXPECT_EQ(orientation(), 0);
 }
 
-TEST(Orientation, TheTableRedirectsRequests) {
+TEST_F(Orientation, TheTableRedirectsRequests) {
   initWith("WinceDisplayOrientation0: rotate90cw\nWinceDisplayOrientation90: bogus\n");
   EXPECT_EQ(HAL_setOrientation(1), HAL_OK);  // normal is really 270°
   EXPECT_EQ(displayValue(), 4u);
@@ -64,7 +75,7 @@ TEST(Orientation, TheTableRedirectsRequests) {
   EXPECT_EQ(displayValue(), 1u);
 }
 
-TEST(Orientation, RequestedOrientationIsAppliedAgain) {
+TEST_F(Orientation, RequestedOrientationIsAppliedAgain) {
   initWith("");
   CeDisplay::setOrientation(0);
   HAL_reapplyOrientation();  // nothing requested: nothing happens
@@ -75,7 +86,7 @@ TEST(Orientation, RequestedOrientationIsAppliedAgain) {
   EXPECT_EQ(displayValue(), 2u);
 }
 
-TEST(Orientation, TqBrumeReportsARefusal) {
+TEST_F(Orientation, TqBrumeReportsARefusal) {
   initWith("");
   EXPECT_EQ(TqBrume::setOrientation(2), 1);
   EXPECT_EQ(TqBrume::getOrientation(), 2);
