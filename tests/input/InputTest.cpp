@@ -11,6 +11,7 @@
 #include "HALKeys.h"
 #include "HALPointerManager.h"
 #include "HALProperties.h"
+#include "OwnProcess.h"
 
 namespace {
 
@@ -35,11 +36,20 @@ std::string show(const std::vector<Event>& list) {
   return out;
 }
 
+// Every test records from an empty list on the fake tick, and leaves the
+// real tick, empty property stores and no game action latched: the key
+// states are one set for the process.
 class Input : public testing::Test {
  protected:
   void SetUp() override {
     events.clear();
     DeviceProfile::instance().setTickCounter([] { return now; });
+  }
+  void TearDown() override {
+    DeviceProfile::instance().setTickCounter({});
+    HAL_freeProperties();
+    for (int32_t action : {1, 2, 5, 6, 8}) HAL_noteGameAction(HAL_getKeyCode(action), false);
+    HAL_getKeyStates();
   }
 };
 
@@ -214,18 +224,22 @@ TEST_F(Input, PointerEventsAreFilteredByTimeAndDistance) {
   });
 }
 
+// The quirk's state is found once per process and kept: a process of its
+// own, where it is found with these properties.
 TEST_F(Input, QuirkPointsDropPressesAndReleases) {
-  const std::string text =
-      "TQ_WINCE_PROPERTY_BUG_IGNORE_SOME_POINTER_EVENTS: 1\n"
-      "TQ_WINCE_PROPERTY_BUG_IGNORE_SOME_POINTER_EVENTS_WHERE: 407,26,505,26\n";
-  HAL_addPropertiesText(HAL_SYSTEM_PROPERTIES, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  HALPointerManager pointer(record);
-  runPointerScript(pointer, {
-      {1000, 'd', 505, 26, {}},
-      {1100, 'u', 505, 26, {}},
-      {1200, 'd', 26, 505, {{11, {26, 505}}}},
-      {1300, 'm', 407, 26, {{13, {407, 26}}}},  // drags are not filtered
-      {1400, 'u', 407, 26, {}},
+  inOwnProcess([] {
+    const std::string text =
+        "TQ_WINCE_PROPERTY_BUG_IGNORE_SOME_POINTER_EVENTS: 1\n"
+        "TQ_WINCE_PROPERTY_BUG_IGNORE_SOME_POINTER_EVENTS_WHERE: 407,26,505,26\n";
+    HAL_addPropertiesText(HAL_SYSTEM_PROPERTIES, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    HALPointerManager pointer(record);
+    runPointerScript(pointer, {
+        {1000, 'd', 505, 26, {}},
+        {1100, 'u', 505, 26, {}},
+        {1200, 'd', 26, 505, {{11, {26, 505}}}},
+        {1300, 'm', 407, 26, {{13, {407, 26}}}},  // drags are not filtered
+        {1400, 'u', 407, 26, {}},
+    });
   });
 }
 
