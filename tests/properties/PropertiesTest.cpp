@@ -11,6 +11,7 @@
 #include "HALProperties.h"
 #include "HALString.h"
 #include "JavaTestSupport.h"
+#include "OwnProcess.h"
 #include "VMTestEnv.h"
 #include "java_lang_System.h"
 
@@ -39,7 +40,8 @@ void addText(int store, const std::string& text) {
   HAL_addPropertiesText(store, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-// A program folder of its own with a "properties" folder in it.
+// A program folder of its own with a "properties" folder in it, for the
+// life of the object; then the program folder that was set before.
 class PropertiesFolder {
  public:
   PropertiesFolder() {
@@ -47,13 +49,26 @@ class PropertiesFolder {
     std::filesystem::create_directories(root_ / "properties");
     DeviceProfile::instance().setProgramDirectory(root_.string());
   }
-  ~PropertiesFolder() { std::filesystem::remove_all(root_); }
+  ~PropertiesFolder() {
+    DeviceProfile::instance().setProgramDirectory(previous_);
+    std::filesystem::remove_all(root_);
+  }
   void write(const char* name, const std::string& text) {
     std::ofstream(root_ / "properties" / name, std::ios::binary) << text;
   }
 
  private:
+  const std::string previous_ = DeviceProfile::instance().programDirectory();
   std::filesystem::path root_;
+};
+
+// Every test starts from empty stores and leaves them empty. The built-in
+// table is made once per process from the device's facts: the tests of it
+// run in a process of their own.
+class Properties : public testing::Test {
+ protected:
+  void SetUp() override { HAL_freeProperties(); }
+  void TearDown() override { HAL_freeProperties(); }
 };
 
 struct LineCase {
@@ -62,7 +77,7 @@ struct LineCase {
   const char16_t* value;
 };
 
-TEST(Properties, LinesBecomeKeysAndValues) {
+TEST_F(Properties, LinesBecomeKeysAndValues) {
   const LineCase cases[] = {
       {"MIDlet-1: A, B, C\n", u"MIDlet-1", u"A, B, C"},
       {"k:value\n", u"k", u"alue"},             // the character after the colon is skipped
@@ -91,7 +106,7 @@ TEST(Properties, LinesBecomeKeysAndValues) {
   }
 }
 
-TEST(Properties, LinesWithoutColonAreSkippedAndLongLinesReadWhole) {
+TEST_F(Properties, LinesWithoutColonAreSkippedAndLongLinesReadWhole) {
   const std::string longValue(10000, 'x');
   addText(HAL_SYSTEM_PROPERTIES, "no colon\n\n\r\nlong: " + longValue + "\nafter: 1\n");
   EXPECT_EQ(HAL_getPropertyCount(HAL_SYSTEM_PROPERTIES), 2);
@@ -99,7 +114,7 @@ TEST(Properties, LinesWithoutColonAreSkippedAndLongLinesReadWhole) {
   EXPECT_EQ(valueOf(HAL_SYSTEM_PROPERTIES, u"after"), u"1");
 }
 
-TEST(Properties, LaterLinesWinAndKeysMatchExactly) {
+TEST_F(Properties, LaterLinesWinAndKeysMatchExactly) {
   addText(HAL_APPLICATION_PROPERTIES, "MIDlet-Name: A\nMIDlet-Name: B\nmidlet-name: c\n");
   EXPECT_EQ(valueOf(HAL_APPLICATION_PROPERTIES, u"MIDlet-Name"), u"B");
   EXPECT_EQ(valueOf(HAL_APPLICATION_PROPERTIES, u"midlet-name"), u"c");
@@ -107,7 +122,7 @@ TEST(Properties, LaterLinesWinAndKeysMatchExactly) {
   EXPECT_EQ(valueOf(HAL_SYSTEM_PROPERTIES, u"MIDlet-Name"), u"<absent>");
 }
 
-TEST(Properties, ReadsReportTheirErrors) {
+TEST_F(Properties, ReadsReportTheirErrors) {
   addText(HAL_SYSTEM_PROPERTIES, "key: value\n");
   char16_t buffer[8] = {};
   int32_t n = 3;
@@ -130,7 +145,7 @@ TEST(Properties, ReadsReportTheirErrors) {
   EXPECT_EQ(HAL_getSystemPropertyLength(u"key", -3), -1);
 }
 
-TEST(Properties, FilesFillTheStoresAndDeviceEntriesComeLast) {
+TEST_F(Properties, FilesFillTheStoresAndDeviceEntriesComeLast) {
   PropertiesFolder folder;
   folder.write("sys.prop", "os.arch: x86\r\nWinceDisplayOrientation0: rotate90cw\r\n");
   folder.write("app.prop", "MIDlet-Name: Game\nMIDlet-1: Game, /i.png, main.CommonMIDlet");
@@ -154,7 +169,7 @@ TEST(Properties, FilesFillTheStoresAndDeviceEntriesComeLast) {
   EXPECT_EQ(HAL_getPropertyCount(HAL_APPLICATION_PROPERTIES), 0);
 }
 
-TEST(Properties, MissingFilesLeaveEmptyStoresAndTheDefaultName) {
+TEST_F(Properties, MissingFilesLeaveEmptyStoresAndTheDefaultName) {
   PropertiesFolder folder;
   HAL_loadProperties();
   EXPECT_EQ(HAL_getPropertyCount(HAL_SYSTEM_PROPERTIES), 6);
@@ -169,49 +184,53 @@ TEST(Properties, MissingFilesLeaveEmptyStoresAndTheDefaultName) {
   HALString::release(name);
 }
 
-TEST(Properties, BuiltinTableAndSystemGetProperty) {
-  DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& f) { f.uniqueId = std::vector<uint8_t>(20, 0xA5); });
-  DeviceProfile::instance().setLanguageId(u"0410");
-  VMTestEnv::start();
-  addText(HAL_SYSTEM_PROPERTIES, "microedition.profiles: MIDP-1.0\nfrom.file: yes\n");
-  std::u16string id = u"Wind";
-  for (int i = 0; i < 20; ++i) id += u"a5";
-  const struct {
-    const char* key;
-    std::u16string value;
-  } cases[] = {
-      {"microedition.configuration", u"CLDC-1.1"},
-      {"microedition.platform", u"RavelstoneBrume/PLATFORM_BRIDGE_VERSION"},
-      {"microedition.encoding", u"UTF-8"},
-      {"microedition.profiles", u"MIDP-2.0"},  // the built-in table comes first
-      {"microedition.locale", u"it-it"},
-      {"microedition.commports", u""},
-      {"microedition.hostname", u""},
-      {"javax.microedition.io.Connector.protocolpath", u"com.ravelstone.brume.midp.io.protocol"},
-      {"com.ravelstone.brume.software.version", u"PLATFORM_BRIDGE_VERSION"},
-      {"com.ravelstone.brume.hal.platform", u"WindowsMobile"},
-      {"com.ravelstone.brume.hal.version", u"1"},
-      {"com.ravelstone.brume.hal.uniqueid", id},
-      {"from.file", u"yes"},
-  };
-  for (const auto& c : cases) {
-    VMPtr<java::lang::String> value = java::lang::System::getProperty(java::lang::String::_VM_fromUTF8(c.key));
-    ASSERT_FALSE(value.isNull()) << c.key;
-    EXPECT_EQ(show(java_test::text(value)), show(c.value)) << c.key;
-  }
-  EXPECT_TRUE(java::lang::System::getProperty(java::lang::String::_VM_fromUTF8("absent")).isNull());
-  EXPECT_EQ(HAL_getBuiltinProperties(), HAL_getBuiltinProperties());
+TEST_F(Properties, BuiltinTableAndSystemGetProperty) {
+  inOwnProcess([] {
+    DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& f) { f.uniqueId = std::vector<uint8_t>(20, 0xA5); });
+    DeviceProfile::instance().setLanguageId(u"0410");
+    VMTestEnv::start();
+    addText(HAL_SYSTEM_PROPERTIES, "microedition.profiles: MIDP-1.0\nfrom.file: yes\n");
+    std::u16string id = u"Wind";
+    for (int i = 0; i < 20; ++i) id += u"a5";
+    const struct {
+      const char* key;
+      std::u16string value;
+    } cases[] = {
+        {"microedition.configuration", u"CLDC-1.1"},
+        {"microedition.platform", u"RavelstoneBrume/PLATFORM_BRIDGE_VERSION"},
+        {"microedition.encoding", u"UTF-8"},
+        {"microedition.profiles", u"MIDP-2.0"},  // the built-in table comes first
+        {"microedition.locale", u"it-it"},
+        {"microedition.commports", u""},
+        {"microedition.hostname", u""},
+        {"javax.microedition.io.Connector.protocolpath", u"com.ravelstone.brume.midp.io.protocol"},
+        {"com.ravelstone.brume.software.version", u"PLATFORM_BRIDGE_VERSION"},
+        {"com.ravelstone.brume.hal.platform", u"WindowsMobile"},
+        {"com.ravelstone.brume.hal.version", u"1"},
+        {"com.ravelstone.brume.hal.uniqueid", id},
+        {"from.file", u"yes"},
+    };
+    for (const auto& c : cases) {
+      VMPtr<java::lang::String> value = java::lang::System::getProperty(java::lang::String::_VM_fromUTF8(c.key));
+      ASSERT_FALSE(value.isNull()) << c.key;
+      EXPECT_EQ(show(java_test::text(value)), show(c.value)) << c.key;
+    }
+    EXPECT_TRUE(java::lang::System::getProperty(java::lang::String::_VM_fromUTF8("absent")).isNull());
+    EXPECT_EQ(HAL_getBuiltinProperties(), HAL_getBuiltinProperties());
+  });
 }
 
-TEST(Properties, NoDeviceIdAndNoLocaleGiveNoEntries) {
-  DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& f) { f.uniqueId = std::nullopt; });
-  DeviceProfile::instance().setLanguageId(u"");
-  VMTestEnv::start();
-  HALStringMap* table = HAL_getBuiltinProperties();
-  EXPECT_EQ(HAL_findBuiltinProperty(table, "com.ravelstone.brume.hal.uniqueid"), nullptr);
-  EXPECT_EQ(HAL_findBuiltinProperty(table, "microedition.locale"), nullptr);
-  EXPECT_STREQ(HAL_findBuiltinProperty(table, "microedition.encoding"), "UTF-8");
-  EXPECT_EQ(HAL_findBuiltinProperty(nullptr, "microedition.encoding"), nullptr);
+TEST_F(Properties, NoDeviceIdAndNoLocaleGiveNoEntries) {
+  inOwnProcess([] {
+    DeviceProfile::instance().updateFacts([](DeviceProfile::Facts& f) { f.uniqueId = std::nullopt; });
+    DeviceProfile::instance().setLanguageId(u"");
+    VMTestEnv::start();
+    HALStringMap* table = HAL_getBuiltinProperties();
+    EXPECT_EQ(HAL_findBuiltinProperty(table, "com.ravelstone.brume.hal.uniqueid"), nullptr);
+    EXPECT_EQ(HAL_findBuiltinProperty(table, "microedition.locale"), nullptr);
+    EXPECT_STREQ(HAL_findBuiltinProperty(table, "microedition.encoding"), "UTF-8");
+    EXPECT_EQ(HAL_findBuiltinProperty(nullptr, "microedition.encoding"), nullptr);
+  });
 }
 
 }  // namespace
