@@ -12,7 +12,7 @@
 #include "HALScreen.h"
 #include "HALShell.h"
 #include "HALShellHooks.h"
-#include "DisplayFixture.h"
+#include "FreshDisplayFixture.h"
 #include "JavaTestSupport.h"
 #include "RasterContext.h"
 #include "RasterSurface.h"
@@ -83,10 +83,10 @@ using java_test::text;
 using java_test::thrownMessage;
 using Log = std::vector<std::string>;
 
-class CanvasTest : public DisplayFixture {
+class CanvasTest : public FreshDisplayFixture {
  protected:
   void SetUp() override {
-    DisplayFixture::SetUp();
+    FreshDisplayFixture::SetUp();
     log.clear();
   }
   static VMPtr<Logging> canvas(bool suppress) {

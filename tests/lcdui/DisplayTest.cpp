@@ -15,7 +15,7 @@
 #include "HALEvents.h"
 #include "HALWindow.h"
 #include "JavaTask.h"
-#include "DisplayFixture.h"
+#include "FreshDisplayFixture.h"
 #include "JavaTestSupport.h"
 #include "VMClassRegistry.h"
 #include "VMCollector.h"
@@ -120,10 +120,10 @@ using java_test::thrownMessage;
 using lcduitest::log;
 using lcduitest::Shown;
 
-class LcduiTest : public DisplayFixture {
+class LcduiTest : public FreshDisplayFixture {
  protected:
   void SetUp() override {
-    DisplayFixture::SetUp();
+    FreshDisplayFixture::SetUp();
     log.clear();
   }
   VMPtr<Shown> shown(const char* name) {
