@@ -11,19 +11,43 @@
 #include "DeviceProfile.h"
 #include "JavaTestSupport.h"
 #include "VMTestEnv.h"
+#include "com_ravelstone_brume_cldc_util_TimeZonePimpl.h"
 #include "com_ravelstone_brume_midp_io_protocol_http_Protocol.h"
 #include "java_lang_IllegalArgumentException.h"
 
 namespace {
 
+using com::ravelstone::brume::cldc::util::TimeZonePimpl;
 using com::ravelstone::brume::midp::io::protocol::http::Protocol;
 
 constexpr int64_t kReject = INT64_MIN;
 
-TEST(DateParser, Table) {
-  DeviceProfile::instance().setZoneOffset(3600000);
-  DeviceProfile::instance().setWallClock([] { return DeviceProfile::DateTime{2026, 6, 1, 12, 0, 0}; });
-  VMTestEnv::start();
+// The default time zone is built once, by the zone registry's static
+// initialiser, and the century window is fixed by the first two-digit year
+// read. The test builds the zone again from the offset set here and lets
+// the window be fixed anew, and does both again with the host's settings
+// afterwards.
+class DateParser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DeviceProfile::instance().setZoneOffset(3600000);
+    DeviceProfile::instance().setWallClock([] { return DeviceProfile::DateTime{2026, 6, 1, 12, 0, 0}; });
+    VMTestEnv::start();
+    rebuildZoneAndCenturyWindow();
+  }
+  void TearDown() override {
+    DeviceProfile::instance().loadDefaults();
+    rebuildZoneAndCenturyWindow();
+  }
+
+ private:
+  static void rebuildZoneAndCenturyWindow() {
+    TimeZonePimpl::_VM_clinit();
+    Protocol::defaultCenturyStart = 0;
+  }
+};
+
+TEST_F(DateParser, Table) {
   const int64_t rfc1123 = 784111777000;  // 1994-11-06 08:49:37 UTC
   const int64_t hour = 3600000;
   struct Case {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "DeviceProfile.h"
 #include "JavaTestSupport.h"
 #include "LoopbackServer.h"
+#include "ScopedEnv.h"
+#include "VMCollector.h"
 #include "VMJava.h"
 #include "VMTestEnv.h"
 #include "com_ravelstone_brume_midp_io_protocol_http_Protocol.h"
@@ -23,17 +26,35 @@ namespace http_test {
 
 using Http = javax::microedition::io::HttpConnection;
 
+// Puts back the environment and the device's network settings it changes,
+// and frees the connections a test dropped without closing them, so that
+// the next test starts with none.
 class HttpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Requests to the loopback server never go through a proxy of the host.
     for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
-      unsetenv(name);
+      proxies_.push_back(std::make_unique<ScopedEnv>(name, nullptr));
     }
     VMTestEnv::start();
-    DeviceProfile::instance().setTrustedCertificates(LoopbackServer::certificateFile());
-    DeviceProfile::instance().setNetworkTimeoutMillis(5000);
+    DeviceProfile& profile = DeviceProfile::instance();
+    savedCertificates_ = profile.trustedCertificates();
+    savedTimeoutMillis_ = profile.networkTimeoutMillis();
+    profile.setTrustedCertificates(LoopbackServer::certificateFile());
+    profile.setNetworkTimeoutMillis(5000);
   }
+
+  void TearDown() override {
+    _VM_collect();
+    DeviceProfile::instance().setTrustedCertificates(savedCertificates_);
+    DeviceProfile::instance().setNetworkTimeoutMillis(savedTimeoutMillis_);
+    proxies_.clear();
+  }
+
+ private:
+  std::vector<std::unique_ptr<ScopedEnv>> proxies_;
+  std::string savedCertificates_;
+  int32_t savedTimeoutMillis_ = 0;
 };
 
 inline VMPtr<Http> open(const std::string& url, int32_t mode = javax::microedition::io::Connector::READ_WRITE) {

@@ -14,6 +14,7 @@
 #include "HALCallbacks.h"
 #include "HALImage.h"
 #include "HALMemory.h"
+#include "HALThread.h"
 #include "PngFixtures.h"
 #include "RasterImage.h"
 #include "RasterSurface.h"
@@ -93,7 +94,31 @@ std::vector<DecodeCase> decodeCases() {
   };
 }
 
-TEST(HALImageTest, DecodedPixelsAreTheFileThroughRgb565WithTheAlphaTypeTheyNeed) {
+// The image functions as a thread that runs no Java sees them: when an
+// earlier test started the VM on this thread, the thread stops counting as
+// one of the VM's for the test, so the platform's own allocations do not
+// collect on it. The VM's callbacks and the program folder come back
+// afterwards.
+class HALImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedProgramDirectory_ = DeviceProfile::instance().programDirectory();
+    savedThreadData_ = HAL_getCurrentThreadData();
+    if (HALThread* thread = HAL_getCurrentThread()) HAL_setCurrentThreadData(thread, 0);
+  }
+  void TearDown() override {
+    if (HALThread* thread = HAL_getCurrentThread()) HAL_setCurrentThreadData(thread, savedThreadData_);
+    HAL_setVMCallbacks(&savedCallbacks_);
+    DeviceProfile::instance().setProgramDirectory(savedProgramDirectory_);
+  }
+
+ private:
+  VMCallbacks savedCallbacks_ = *HAL_getVMCallbacks();
+  uintptr_t savedThreadData_ = 0;
+  std::string savedProgramDirectory_;
+};
+
+TEST_F(HALImageTest, DecodedPixelsAreTheFileThroughRgb565WithTheAlphaTypeTheyNeed) {
   for (const DecodeCase& c : decodeCases()) {
     SCOPED_TRACE(c.name);
     Image image(c.file);
@@ -129,7 +154,7 @@ Bytes rgbaFile(int width, int height, uint8_t (*alphaOf)(int x, int y)) {
   return png_fixtures::encode({width, height, PNG_COLOR_TYPE_RGBA, 8, rows});
 }
 
-TEST(HALImageTest, DecodedImagesHoldOnlyThePlanesTheirAlphaTypeNeeds) {
+TEST_F(HALImageTest, DecodedImagesHoldOnlyThePlanesTheirAlphaTypeNeeds) {
   // Rows go straight into the surface, which has room for an alpha plane
   // until the alphas are known; one that needs none gives that room back.
   // Widths change from one decode to the next, so the decoder's row memory
@@ -163,7 +188,7 @@ TEST(HALImageTest, DecodedImagesHoldOnlyThePlanesTheirAlphaTypeNeeds) {
   }
 }
 
-TEST(HALImageTest, DataThatIsNoImageIsBadFormatAtEveryCut) {
+TEST_F(HALImageTest, DataThatIsNoImageIsBadFormatAtEveryCut) {
   const Bytes good = png_fixtures::encode({3, 2, PNG_COLOR_TYPE_RGB, 8, {Bytes(9, 7), Bytes(9, 8)}});
   const uint64_t imageBytes = HAL_getAllocatedImageMemory();
   for (size_t cut = 1; cut < good.size(); ++cut) {
@@ -224,7 +249,7 @@ std::vector<Maker> makers() {
   };
 }
 
-TEST(HALImageTest, OutOfMemoryCollectsOnceAndTriesAgain) {
+TEST_F(HALImageTest, OutOfMemoryCollectsOnceAndTriesAgain) {
   VMCallbacks freeing{};
   freeing.collectGarbage = [] {
     ++collections;
@@ -257,7 +282,7 @@ TEST(HALImageTest, OutOfMemoryCollectsOnceAndTriesAgain) {
   }
 }
 
-TEST(HALImageTest, PixelsAreCountedAsImageMemoryUntilTheLastReferenceGoes) {
+TEST_F(HALImageTest, PixelsAreCountedAsImageMemoryUntilTheLastReferenceGoes) {
   const uint64_t before = HAL_getAllocatedImageMemory();
   RasterImage* opaque = nullptr;
   RasterImage* clear = nullptr;
@@ -273,7 +298,7 @@ TEST(HALImageTest, PixelsAreCountedAsImageMemoryUntilTheLastReferenceGoes) {
   EXPECT_EQ(HAL_getAllocatedImageMemory(), before);
 }
 
-TEST(HALImageTest, ResourceFilesAreReadWholeWithTheirOwnStatuses) {
+TEST_F(HALImageTest, ResourceFilesAreReadWholeWithTheirOwnStatuses) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("jme-images-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder / "rsc");
@@ -311,7 +336,7 @@ TEST(HALImageTest, ResourceFilesAreReadWholeWithTheirOwnStatuses) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(HALImageTest, RgbArraysGetTheAlphaTypeTheirAlphasNeed) {
+TEST_F(HALImageTest, RgbArraysGetTheAlphaTypeTheirAlphasNeed) {
   struct Case {
     std::vector<int32_t> argb;
     int processAlpha;
@@ -337,7 +362,7 @@ TEST(HALImageTest, RgbArraysGetTheAlphaTypeTheirAlphasNeed) {
   EXPECT_EQ(image, nullptr);
 }
 
-TEST(HALImageTest, MutableImagesStartWhiteOrTransparentAndCopiesDoNotFollowThem) {
+TEST_F(HALImageTest, MutableImagesStartWhiteOrTransparentAndCopiesDoNotFollowThem) {
   RasterImage* white = nullptr;
   RasterImage* clear = nullptr;
   ASSERT_EQ(HAL_createMutableImage(&white, 3, 2), HAL_OK);
@@ -370,7 +395,7 @@ TEST(HALImageTest, MutableImagesStartWhiteOrTransparentAndCopiesDoNotFollowThem)
   }
 }
 
-TEST(HALImageTest, ReadingPixelsBackStaysInsideTheImageAndTheArray) {
+TEST_F(HALImageTest, ReadingPixelsBackStaysInsideTheImageAndTheArray) {
   const std::vector<int32_t> argb = {1, 2, 3, 4, 5, 6};  // 3 x 2
   RasterImage* image = nullptr;
   ASSERT_EQ(HAL_createImageWithRGB(&image, argb.data(), 6, 3, 2, 0), HAL_OK);

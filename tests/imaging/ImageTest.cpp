@@ -13,6 +13,7 @@
 #include "DeviceProfile.h"
 #include "HALMemory.h"
 #include "JavaTestSupport.h"
+#include "OwnProcess.h"
 #include "PngFixtures.h"
 #include "RasterImage.h"
 #include "RasterSurface.h"
@@ -41,7 +42,14 @@ using png_fixtures::Bytes;
 
 class ImageTest : public ::testing::Test {
  protected:
-  void SetUp() override { VMTestEnv::start(); }
+  void SetUp() override {
+    VMTestEnv::start();
+    savedProgramDirectory_ = DeviceProfile::instance().programDirectory();
+  }
+  void TearDown() override { DeviceProfile::instance().setProgramDirectory(savedProgramDirectory_); }
+
+ private:
+  std::string savedProgramDirectory_;
 };
 
 VMPtr<VMArray<int8_t>> bytes(const Bytes& data) {
@@ -223,11 +231,12 @@ TEST_F(ImageTest, GetRgbChecksItsArgumentsInOrder) {
             (std::vector<int32_t>{shown(0x555555), shown(0x666666), 0, shown(0x222222), shown(0x333333)}));
 }
 
-// A VM whose heap is small next to the images made in it.
+// A VM whose heap is small next to the images made in it. The heap's size
+// is set when the VM starts, once per process, so the test runs in a
+// process of its own.
 class ImageMemoryTest : public ::testing::Test {
  protected:
   static constexpr uint64_t kHeap = 4u << 20;
-  void SetUp() override { VMTestEnv::start(1u << 20, kHeap); }
 };
 
 // Bytes the process holds from malloc, whoever took them.
@@ -237,22 +246,25 @@ uint64_t mallocBytes() {
 }
 
 TEST_F(ImageMemoryTest, ImagesMadeAndDroppedInALoopStayWithinTheHeapLimit) {
-  constexpr int32_t kSide = 256;  // 128 KiB of pixels each, 64 KiB for the RGB ones
-  constexpr uint64_t kImageBytes = uint64_t{kSide} * kSide * 2;
-  VMPtr<VMArray<int32_t>> argb = VMArray<int32_t>::create(kSide * kSide / 2);
-  const uint64_t before = mallocBytes();
-  uint64_t most = 0;
-  for (int i = 0; i < 120; ++i) {
-    // Each image is dropped at once; only a collection gives its pixels back.
-    Image::createImage(kSide, kSide);
-    Image::createMutableImage(kSide, kSide, 1, 0);
-    Image::createRGBImage(argb, kSide, kSide / 2, 0);
-    most = std::max(most, mallocBytes() - std::min(before, mallocBytes()));
-    ASSERT_LE(HAL_getMemoryInUse() + _VM_heapState().allocated, kHeap + 3 * kImageBytes) << i;
-  }
-  // The images' pixels, counted against the heap, made the collector run
-  // in time; uncounted, the loop would have held some 40 MiB of them.
-  EXPECT_LE(most, kHeap + 4 * kImageBytes);
+  inOwnProcess([] {
+    VMTestEnv::start(1u << 20, kHeap);
+    constexpr int32_t kSide = 256;  // 128 KiB of pixels each, 64 KiB for the RGB ones
+    constexpr uint64_t kImageBytes = uint64_t{kSide} * kSide * 2;
+    VMPtr<VMArray<int32_t>> argb = VMArray<int32_t>::create(kSide * kSide / 2);
+    const uint64_t before = mallocBytes();
+    uint64_t most = 0;
+    for (int i = 0; i < 120; ++i) {
+      // Each image is dropped at once; only a collection gives its pixels back.
+      Image::createImage(kSide, kSide);
+      Image::createMutableImage(kSide, kSide, 1, 0);
+      Image::createRGBImage(argb, kSide, kSide / 2, 0);
+      most = std::max(most, mallocBytes() - std::min(before, mallocBytes()));
+      ASSERT_LE(HAL_getMemoryInUse() + _VM_heapState().allocated, kHeap + 3 * kImageBytes) << i;
+    }
+    // The images' pixels, counted against the heap, made the collector run
+    // in time; uncounted, the loop would have held some 40 MiB of them.
+    EXPECT_LE(most, kHeap + 4 * kImageBytes);
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "DeviceProfile.h"
 #include "HALClock.h"
+#include "OwnProcess.h"
 #include "ScopedEnv.h"
 
 namespace {
@@ -89,41 +90,48 @@ TEST(HALDayCountTest, AgreesWithTheCalendarOnEveryMonth) {
   }
 }
 
+// The first HAL_getCurrentTimeMillis of a process anchors the time, and
+// nothing undoes that: the tests of the current time run in a process of
+// their own.
 TEST_F(HALClockTest, CurrentTimeMovesWithTheTicksOnlyAndNeverBack) {
-  uint64_t tick = 5000;
-  DeviceProfile::instance().setTickCounter([&tick] { return tick; });
-  setWallClock({2024, 3, 1, 0, 0, 0});
-  EXPECT_EQ(1709251200000, HAL_getCurrentTimeMillis());  // anchored on the wall clock
+  inOwnProcess([] {
+    uint64_t tick = 5000;
+    DeviceProfile::instance().setTickCounter([&tick] { return tick; });
+    setWallClock({2024, 3, 1, 0, 0, 0});
+    EXPECT_EQ(1709251200000, HAL_getCurrentTimeMillis());  // anchored on the wall clock
 
-  // A second later by the ticks; the wall clock is not read again.
-  tick = 6000;
-  setWallClock({2030, 1, 1, 0, 0, 0});
-  EXPECT_EQ(1709251201000, HAL_getCurrentTimeMillis());
+    // A second later by the ticks; the wall clock is not read again.
+    tick = 6000;
+    setWallClock({2030, 1, 1, 0, 0, 0});
+    EXPECT_EQ(1709251201000, HAL_getCurrentTimeMillis());
 
-  // Beyond 2^32 ms of ticks the time goes on, without a wrap.
-  tick = (uint64_t{1} << 32) + 7000;
-  EXPECT_EQ(1709251200000 - 5000 + (int64_t{1} << 32) + 7000, HAL_getCurrentTimeMillis());
+    // Beyond 2^32 ms of ticks the time goes on, without a wrap.
+    tick = (uint64_t{1} << 32) + 7000;
+    EXPECT_EQ(1709251200000 - 5000 + (int64_t{1} << 32) + 7000, HAL_getCurrentTimeMillis());
 
-  // A counter that jumps back does not take the time back.
-  const int64_t latest = HAL_getCurrentTimeMillis();
-  tick = 1000;
-  EXPECT_EQ(latest, HAL_getCurrentTimeMillis());
-  tick = (uint64_t{1} << 32) + 8000;
-  EXPECT_EQ(latest + 1000, HAL_getCurrentTimeMillis());
+    // A counter that jumps back does not take the time back.
+    const int64_t latest = HAL_getCurrentTimeMillis();
+    tick = 1000;
+    EXPECT_EQ(latest, HAL_getCurrentTimeMillis());
+    tick = (uint64_t{1} << 32) + 8000;
+    EXPECT_EQ(latest + 1000, HAL_getCurrentTimeMillis());
+  });
 }
 
 TEST_F(HALClockTest, HostClockGivesEpochTime) {
-  // The host's wall clock is UTC and its ticks move forward.
-  const auto systemMillis = [] {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  };
-  const int64_t before = systemMillis();
-  const int64_t first = HAL_getCurrentTimeMillis();
-  EXPECT_NEAR(static_cast<double>(before), static_cast<double>(first), 2000.0);
-  EXPECT_NEAR(static_cast<double>(systemMillis()), static_cast<double>(HAL_getWallClockMillis()), 2000.0);
-  usleep(20000);
-  EXPECT_GE(HAL_getCurrentTimeMillis() - first, 20);
+  inOwnProcess([] {
+    // The host's wall clock is UTC and its ticks move forward.
+    const auto systemMillis = [] {
+      using namespace std::chrono;
+      return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    };
+    const int64_t before = systemMillis();
+    const int64_t first = HAL_getCurrentTimeMillis();
+    EXPECT_NEAR(static_cast<double>(before), static_cast<double>(first), 2000.0);
+    EXPECT_NEAR(static_cast<double>(systemMillis()), static_cast<double>(HAL_getWallClockMillis()), 2000.0);
+    usleep(20000);
+    EXPECT_GE(HAL_getCurrentTimeMillis() - first, 20);
+  });
 }
 
 TEST_F(HALClockTest, ZoneOffsetCanBeFixed) {

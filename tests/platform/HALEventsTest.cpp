@@ -8,6 +8,7 @@
 #include "HALCallbacks.h"
 #include "HALEvents.h"
 #include "HALGlobalLock.h"
+#include "OwnProcess.h"
 #include "VMExitException.h"
 #include "VMTestEnv.h"
 #include "VMThrow.h"
@@ -60,7 +61,14 @@ class HALEventsTest : public ::testing::Test {
     seen.clear();
     HAL_createEventRegistry();
   }
-  void TearDown() override { HAL_deleteEventRegistry(); }
+  void TearDown() override {
+    HAL_deleteEventRegistry();
+    HAL_setVMCallbacks(&savedCallbacks_);
+    HAL_setExitStarted(false);
+  }
+
+ private:
+  VMCallbacks savedCallbacks_ = *HAL_getVMCallbacks();
 };
 
 TEST_F(HALEventsTest, DeliversInListOrderToMatchingMasksOnly) {
@@ -154,20 +162,25 @@ void throwRuntimeException(int, int, const intptr_t*) {
 }
 void throwExit(int, int, const intptr_t*) { _VM_throw(VMExitException::_VM_new(0)); }
 
+// The VM, once started, keeps the calling thread and the global lock for
+// the rest of its process; the tests that need it run in a process of their
+// own, so the others keep a thread that runs no Java.
 TEST_F(HALEventsTest, AJavaThrowableHasItsStackTracePrinted) {
-  VMTestEnv::start();
-  ASSERT_NE(nullptr, HAL_addEventListener(throwRuntimeException, 1u << HAL_EVENT_RESUME, 1));
-  ASSERT_NE(nullptr, HAL_addEventListener(throwExit, 1u << HAL_EVENT_EXIT, 1));
-  ASSERT_NE(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, 2));
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(HAL_EVENT_LISTENER_THREW, HAL_broadcastEvent(HAL_EVENT_RESUME, 0, nullptr));
-  EXPECT_EQ("Exception java.lang.RuntimeException: listener failed\n    at <unknown>\n",
-            testing::internal::GetCapturedStdout());
-  // The exit carrier is no throwable: it ends the delivery without a report.
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(HAL_EVENT_LISTENER_THREW, HAL_broadcastEvent(HAL_EVENT_EXIT, 0, nullptr));
-  EXPECT_EQ("", testing::internal::GetCapturedStdout());
-  EXPECT_TRUE(seen.empty());
+  inOwnProcess([] {
+    VMTestEnv::start();
+    ASSERT_NE(nullptr, HAL_addEventListener(throwRuntimeException, 1u << HAL_EVENT_RESUME, 1));
+    ASSERT_NE(nullptr, HAL_addEventListener(throwExit, 1u << HAL_EVENT_EXIT, 1));
+    ASSERT_NE(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, 2));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(HAL_EVENT_LISTENER_THREW, HAL_broadcastEvent(HAL_EVENT_RESUME, 0, nullptr));
+    EXPECT_EQ("Exception java.lang.RuntimeException: listener failed\n    at <unknown>\n",
+              testing::internal::GetCapturedStdout());
+    // The exit carrier is no throwable: it ends the delivery without a report.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(HAL_EVENT_LISTENER_THREW, HAL_broadcastEvent(HAL_EVENT_EXIT, 0, nullptr));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(seen.empty());
+  });
 }
 
 // A VM callback table whose broadcast slot passes events to the registry
@@ -255,7 +268,19 @@ bool postToWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   return true;
 }
 
-TEST(HALRequestExitTest, PostsTheExitMessageToTheMainWindow) {
+// Starts with nothing posted and takes the main window away again.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { posted.clear(); }
+  void TearDown() override {
+    HAL_setMainWindowPoster(nullptr);
+    HAL_setExitStarted(false);
+  }
+};
+using HALRequestExitTest = MainWindowTest;
+using HALCallSeriallyTest = MainWindowTest;
+
+TEST_F(HALRequestExitTest, PostsTheExitMessageToTheMainWindow) {
   EXPECT_EQ(HAL_OK, HAL_requestExit());  // no window yet: nothing to post to
   HAL_setMainWindowPoster(postToWindow);
   EXPECT_EQ(HAL_OK, HAL_requestExit());
@@ -265,43 +290,45 @@ TEST(HALRequestExitTest, PostsTheExitMessageToTheMainWindow) {
   EXPECT_EQ(1u, posted.size());
 }
 
-TEST(HALCallSeriallyTest, QueuedRoutinesRunOnceInOrderWhenTheMainWindowRunsTheQueue) {
-  VMTestEnv::start();
-  posted.clear();
-  std::vector<int> ran;
-  auto record = [](void* cell) {
-    auto* entry = static_cast<std::pair<std::vector<int>*, int>*>(cell);
-    entry->first->push_back(entry->second);
-  };
-  std::pair<std::vector<int>*, int> one{&ran, 1}, two{&ran, 2};
-  EXPECT_EQ(HAL_ILLEGAL_ARGUMENT_ERR, HAL_callSerially(nullptr, nullptr));
-  EXPECT_EQ(HAL_OK, HAL_callSerially(record, &one));  // no window: waits in the queue
-  HAL_setMainWindowPoster(postToWindow);
-  EXPECT_EQ(HAL_OK, HAL_callSerially(record, &two));
-  EXPECT_TRUE(ran.empty());
-  EXPECT_EQ((std::vector<Posted>{{HAL_SERIAL_CALLS_MESSAGE, 0, 0}}), posted);
-  HAL_runSerialCalls();
-  EXPECT_EQ((std::vector<int>{1, 2}), ran);
-  HAL_runSerialCalls();
-  EXPECT_EQ((std::vector<int>{1, 2}), ran);
+TEST_F(HALCallSeriallyTest, QueuedRoutinesRunOnceInOrderWhenTheMainWindowRunsTheQueue) {
+  inOwnProcess([] {
+    VMTestEnv::start();
+    posted.clear();
+    std::vector<int> ran;
+    auto record = [](void* cell) {
+      auto* entry = static_cast<std::pair<std::vector<int>*, int>*>(cell);
+      entry->first->push_back(entry->second);
+    };
+    std::pair<std::vector<int>*, int> one{&ran, 1}, two{&ran, 2};
+    EXPECT_EQ(HAL_ILLEGAL_ARGUMENT_ERR, HAL_callSerially(nullptr, nullptr));
+    EXPECT_EQ(HAL_OK, HAL_callSerially(record, &one));  // no window: waits in the queue
+    HAL_setMainWindowPoster(postToWindow);
+    EXPECT_EQ(HAL_OK, HAL_callSerially(record, &two));
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ((std::vector<Posted>{{HAL_SERIAL_CALLS_MESSAGE, 0, 0}}), posted);
+    HAL_runSerialCalls();
+    EXPECT_EQ((std::vector<int>{1, 2}), ran);
+    HAL_runSerialCalls();
+    EXPECT_EQ((std::vector<int>{1, 2}), ran);
 
-  // A routine that queues another: the new one waits for the next run.
-  static std::vector<int>* log = &ran;
-  EXPECT_EQ(HAL_OK, HAL_callSerially([](void*) { HAL_callSerially([](void*) { log->push_back(4); }, nullptr); },
-                                     nullptr));
-  HAL_runSerialCalls();
-  EXPECT_EQ((std::vector<int>{1, 2}), ran);
-  HAL_runSerialCalls();
-  EXPECT_EQ((std::vector<int>{1, 2, 4}), ran);
+    // A routine that queues another: the new one waits for the next run.
+    static std::vector<int>* log = &ran;
+    EXPECT_EQ(HAL_OK, HAL_callSerially([](void*) { HAL_callSerially([](void*) { log->push_back(4); }, nullptr); },
+                                       nullptr));
+    HAL_runSerialCalls();
+    EXPECT_EQ((std::vector<int>{1, 2}), ran);
+    HAL_runSerialCalls();
+    EXPECT_EQ((std::vector<int>{1, 2, 4}), ran);
 
-  // Once the exit has begun the queue is dropped unrun.
-  EXPECT_EQ(HAL_OK, HAL_callSerially(record, &one));
-  HAL_setExitStarted(true);
-  HAL_runSerialCalls();
-  HAL_setExitStarted(false);
-  HAL_runSerialCalls();
-  EXPECT_EQ((std::vector<int>{1, 2, 4}), ran);
-  HAL_setMainWindowPoster(nullptr);
+    // Once the exit has begun the queue is dropped unrun.
+    EXPECT_EQ(HAL_OK, HAL_callSerially(record, &one));
+    HAL_setExitStarted(true);
+    HAL_runSerialCalls();
+    HAL_setExitStarted(false);
+    HAL_runSerialCalls();
+    EXPECT_EQ((std::vector<int>{1, 2, 4}), ran);
+    HAL_setMainWindowPoster(nullptr);
+  });
 }
 
 }  // namespace

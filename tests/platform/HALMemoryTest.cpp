@@ -52,6 +52,7 @@ class HALMemoryTest : public ::testing::Test {
   void TearDown() override {
     CeProcessHeap::setAllocationsLeft(CeProcessHeap::kUnlimited);
     CeShell::setFreeMemoryHandler(nullptr);
+    HAL_setVMCallbacks(&savedCallbacks_);
     HAL_releaseMemoryReserve();
     HAL_deleteThread(HAL_getCurrentThread());
     trace = nullptr;
@@ -65,6 +66,9 @@ class HALMemoryTest : public ::testing::Test {
   }
 
   Trace trace_;
+
+ private:
+  VMCallbacks savedCallbacks_ = *HAL_getVMCallbacks();
 };
 
 uint32_t sizeWord(const void* block) {
