@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "HALHttp.h"
 #include "HttpTestSupport.h"
@@ -15,6 +16,7 @@
 #include "JavaTask.h"
 #include "VMCollector.h"
 #include "VMContext.h"
+#include "VMScopeExit.h"
 #include "java_io_IOException.h"
 #include "java_lang_Runnable.h"
 #include "java_lang_Thread.h"
@@ -37,11 +39,20 @@ TEST_F(HttpTest, StallingServerTimesOutWhileOtherThreadsRun) {
     }
     c.stall(10000);
   });
-  std::atomic<int> ticks{0};
-  std::atomic<bool> stop{false};
-  VMPtr<java::lang::Thread> ticker = java_test::startThread([&] {
-    while (!stop) {
-      ++ticks;
+  // The ticker's counter and flag outlive the test should a check throw
+  // before the end, and the flag is set on every way out, so the ticker
+  // ends either way and never touches this frame once it is gone.
+  struct Ticking {
+    std::atomic<int> ticks{0};
+    std::atomic<bool> stop{false};
+  };
+  auto state = std::make_shared<Ticking>();
+  std::atomic<int>& ticks = state->ticks;
+  std::atomic<bool>& stop = state->stop;
+  VMScopeExit stopTicking([&] { stop = true; });
+  VMPtr<java::lang::Thread> ticker = java_test::startThread([state] {
+    while (!state->stop) {
+      ++state->ticks;
       java::lang::Thread::sleep(2);
     }
   });
