@@ -8,6 +8,7 @@
 #include "HALMemory.h"
 #include "HALMidiFile.h"
 #include "HALPlayer.h"
+#include "OwnProcess.h"
 #include "SoundFixtures.h"
 
 namespace {
@@ -90,17 +91,20 @@ TEST(MidiFile, UnsupportedAndMalformedFiles) {
   }
   // Through the player: the same codes, and a zero division is refused by
   // the device.
-  usePumpedOutput(kRate);
-  HALPlayer* player = nullptr;
-  const std::vector<uint8_t> twoTracks = makeMidi(note, 96, 2);
-  EXPECT_EQ(HAL_createPlayerWithData(&player, twoTracks.data(), static_cast<int32_t>(twoTracks.size()), HAL_CONTENT_MIDI, 0),
-            HAL_NOT_IMPLEMENTED_ERR);
-  const std::vector<uint8_t> noDivision = makeMidi(note, 0);
-  EXPECT_EQ(HAL_createPlayerWithData(&player, noDivision.data(), static_cast<int32_t>(noDivision.size()),
-                                     HAL_CONTENT_MIDI, 0),
-            HAL_BAD_FORMAT_ERR);
-  EXPECT_EQ(player, nullptr);
-  EXPECT_EQ(HAL_countPlayers(), 0);
+  runInItsOwnProcess([&] {
+    usePumpedOutput(kRate);
+    HALPlayer* player = nullptr;
+    const std::vector<uint8_t> twoTracks = makeMidi(note, 96, 2);
+    EXPECT_EQ(HAL_createPlayerWithData(&player, twoTracks.data(), static_cast<int32_t>(twoTracks.size()),
+                                       HAL_CONTENT_MIDI, 0),
+              HAL_NOT_IMPLEMENTED_ERR);
+    const std::vector<uint8_t> noDivision = makeMidi(note, 0);
+    EXPECT_EQ(HAL_createPlayerWithData(&player, noDivision.data(), static_cast<int32_t>(noDivision.size()),
+                                       HAL_CONTENT_MIDI, 0),
+              HAL_BAD_FORMAT_ERR);
+    EXPECT_EQ(player, nullptr);
+    EXPECT_EQ(HAL_countPlayers(), 0);
+  });
 }
 
 // A4 (440 Hz) on a piano for 400 ms (one tick is one millisecond), then
@@ -147,64 +151,70 @@ double energy(const std::vector<int16_t>& signal, size_t from, size_t count) {
 }
 
 TEST(MidiPlayer, SynthesisesTheNoteAtItsPitchDeterministicallyAndReleasesIt) {
-  usePumpedOutput(kRate);
-  const std::vector<uint8_t> file = noteFile();
-  int64_t mediaTime = -1;
-  const std::vector<int16_t> first = playMidi(file, kRate, &mediaTime);
-  const std::vector<int16_t> second = playMidi(file, kRate);
-  ASSERT_EQ(first.size(), static_cast<size_t>(kRate));
-  EXPECT_EQ(first, second);
-  EXPECT_EQ(mediaTime, 200000);
-  // While the note sounds, 440 Hz stands far above a frequency between
-  // the note and its neighbours.
-  const size_t window = kRate / 10;
-  const size_t during = kRate / 10;
-  EXPECT_GT(powerAt(first, during, window, 440), 50 * powerAt(first, during, window, 415));
-  EXPECT_GT(energy(first, during, window), 0);
-  // The note-off at 400 ms ends the records; the note fades out after it
-  // instead of being cut off, and is gone half a second later.
-  EXPECT_GT(energy(first, kRate * 41 / 100, kRate / 100), 0);
-  EXPECT_LT(energy(first, kRate * 9 / 10, window), energy(first, during, window) / 100);
+  runInItsOwnProcess([] {
+    usePumpedOutput(kRate);
+    const std::vector<uint8_t> file = noteFile();
+    int64_t mediaTime = -1;
+    const std::vector<int16_t> first = playMidi(file, kRate, &mediaTime);
+    const std::vector<int16_t> second = playMidi(file, kRate);
+    ASSERT_EQ(first.size(), static_cast<size_t>(kRate));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(mediaTime, 200000);
+    // While the note sounds, 440 Hz stands far above a frequency between
+    // the note and its neighbours.
+    const size_t window = kRate / 10;
+    const size_t during = kRate / 10;
+    EXPECT_GT(powerAt(first, during, window, 440), 50 * powerAt(first, during, window, 415));
+    EXPECT_GT(energy(first, during, window), 0);
+    // The note-off at 400 ms ends the records; the note fades out after it
+    // instead of being cut off, and is gone half a second later.
+    EXPECT_GT(energy(first, kRate * 41 / 100, kRate / 100), 0);
+    EXPECT_LT(energy(first, kRate * 9 / 10, window), energy(first, during, window) / 100);
+  });
 }
 
 TEST(MidiPlayer, NoteOffDecaysInsteadOfCutting) {
-  usePumpedOutput(kRate);
-  // Note on at 0, note off at 200 ms, a silent controller at 600 ms.
-  const std::vector<uint8_t> file = makeMidi({0x00, 0xC0, 0x00,                //
-                                              0x00, 0x90, 0x45, 0x7F,          //
-                                              0x81, 0x48, 0x90, 0x45, 0x00,    // 200 ticks
-                                              0x83, 0x10, 0xB0, 0x50, 0x00});  // 400 ticks
-  const std::vector<int16_t> out = playMidi(file, kRate);
-  const size_t window = kRate / 50;  // 20 ms
-  const double held = energy(out, kRate / 10, window);
-  const double justAfter = energy(out, kRate / 5 + kRate / 50, window);
-  const double later = energy(out, kRate / 2, window);
-  EXPECT_GT(held, 0);
-  EXPECT_GT(justAfter, 0);          // still sounding right after the note-off
-  EXPECT_LT(justAfter, held);       // but fading
-  EXPECT_LT(later, justAfter / 10);  // and nearly gone 300 ms later
+  runInItsOwnProcess([] {
+    usePumpedOutput(kRate);
+    // Note on at 0, note off at 200 ms, a silent controller at 600 ms.
+    const std::vector<uint8_t> file = makeMidi({0x00, 0xC0, 0x00,                //
+                                                0x00, 0x90, 0x45, 0x7F,          //
+                                                0x81, 0x48, 0x90, 0x45, 0x00,    // 200 ticks
+                                                0x83, 0x10, 0xB0, 0x50, 0x00});  // 400 ticks
+    const std::vector<int16_t> out = playMidi(file, kRate);
+    const size_t window = kRate / 50;  // 20 ms
+    const double held = energy(out, kRate / 10, window);
+    const double justAfter = energy(out, kRate / 5 + kRate / 50, window);
+    const double later = energy(out, kRate / 2, window);
+    EXPECT_GT(held, 0);
+    EXPECT_GT(justAfter, 0);          // still sounding right after the note-off
+    EXPECT_LT(justAfter, held);       // but fading
+    EXPECT_LT(later, justAfter / 10);  // and nearly gone 300 ms later
+  });
 }
 
 TEST(MidiPlayer, LoopsReplayTheEventsAndPauseHolds) {
-  usePumpedOutput(kRate);
-  const std::vector<uint8_t> file = noteFile();
-  HALPlayer* player = nullptr;
-  ASSERT_EQ(HAL_createPlayerWithData(&player, file.data(), static_cast<int32_t>(file.size()), HAL_CONTENT_MIDI, 1),
-            HAL_OK);
-  int64_t duration = -1;
-  ASSERT_EQ(HAL_getPlayerDuration(player, &duration), HAL_OK);
-  EXPECT_EQ(duration, 0);
-  ASSERT_EQ(HAL_startPlayer(player), HAL_OK);
-  const std::vector<int16_t> out = pumpLeft(kRate);
-  const size_t window = kRate / 20;
-  // The second pass starts the note again at 400 ms.
-  EXPECT_GT(energy(out, kRate / 2, window), 0);
-  EXPECT_EQ(HAL_playerStateWord(player), HAL_PLAYER_ENDED);
-  ASSERT_EQ(HAL_startPlayer(player), HAL_OK);
-  pumpLeft(kRate / 10);
-  ASSERT_EQ(HAL_pausePlayer(player), HAL_OK);
-  EXPECT_EQ(pumpLeft(100), std::vector<int16_t>(100, 0));
-  ASSERT_EQ(HAL_closePlayer(player), HAL_OK);
+  runInItsOwnProcess([] {
+    usePumpedOutput(kRate);
+    const std::vector<uint8_t> file = noteFile();
+    HALPlayer* player = nullptr;
+    ASSERT_EQ(HAL_createPlayerWithData(&player, file.data(), static_cast<int32_t>(file.size()), HAL_CONTENT_MIDI, 1),
+              HAL_OK);
+    int64_t duration = -1;
+    ASSERT_EQ(HAL_getPlayerDuration(player, &duration), HAL_OK);
+    EXPECT_EQ(duration, 0);
+    ASSERT_EQ(HAL_startPlayer(player), HAL_OK);
+    const std::vector<int16_t> out = pumpLeft(kRate);
+    const size_t window = kRate / 20;
+    // The second pass starts the note again at 400 ms.
+    EXPECT_GT(energy(out, kRate / 2, window), 0);
+    EXPECT_EQ(HAL_playerStateWord(player), HAL_PLAYER_ENDED);
+    ASSERT_EQ(HAL_startPlayer(player), HAL_OK);
+    pumpLeft(kRate / 10);
+    ASSERT_EQ(HAL_pausePlayer(player), HAL_OK);
+    EXPECT_EQ(pumpLeft(100), std::vector<int16_t>(100, 0));
+    ASSERT_EQ(HAL_closePlayer(player), HAL_OK);
+  });
 }
 
 }  // namespace

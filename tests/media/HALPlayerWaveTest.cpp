@@ -22,6 +22,8 @@ class WavePlayer : public ::testing::Test {
  protected:
   void SetUp() override { usePumpedOutput(kRate); }
   void TearDown() override {
+    // A test stopped by a failed assertion would leave the hook on data that is gone.
+    HAL_setPlayerListener(nullptr, nullptr);
     if (player != nullptr) {
       EXPECT_EQ(HAL_closePlayer(player), HAL_OK);
     }

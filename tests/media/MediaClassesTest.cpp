@@ -57,6 +57,10 @@ class MediaClasses : public ::testing::Test {
     usePumpedOutput(kRate);
     VMTestEnv::start();
   }
+  // The players a test dropped without closing them close their native
+  // players when collected; otherwise they would stay open, counted and
+  // paused with the players of the next test.
+  void TearDown() override { java::lang::System::gc(); }
   // A data player over a ramp of `frames` samples.
   VMPtr<JPlayer> wavePlayer(int32_t frames = 100, const char* type = "audio/x-wav") {
     VMPtr<VMArray<int8_t>> data = bytes(makeWave16(1, kRate, ramp(frames)));
@@ -108,12 +112,14 @@ TEST_F(MediaClasses, ResourceLocatorPlaysTheResource) {
   mkdir(rsc.c_str(), 0700);
   const std::vector<uint8_t> file = makeWave16(1, kRate, ramp(3));
   std::ofstream(rsc + "/s.wav", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  const std::string programDirectory = DeviceProfile::instance().programDirectory();
   DeviceProfile::instance().setProgramDirectory(folder);
   VMPtr<JPlayer> player = Manager::createPlayer(s("x-jar:///s.wav"));
   player->realize();
   player->start();
   EXPECT_EQ(pumpLeft(4), (std::vector<int16_t>{1, 2, 3, 0}));
   player->close();
+  DeviceProfile::instance().setProgramDirectory(programDirectory);
   std::remove((rsc + "/s.wav").c_str());
   rmdir(rsc.c_str());
   rmdir(folder);

@@ -10,6 +10,7 @@
 
 #include "CeAudioOutput.h"
 #include "HALPlayer.h"
+#include "OwnProcess.h"
 #include "SoundFixtures.h"
 
 namespace {
@@ -18,33 +19,35 @@ namespace {
 // own thread mixes them and a second thread pauses every player, as the
 // shell does; sounds end on the audio thread in the middle of all this.
 TEST(PlayerThreads, CloseDuringPlaybackOnTheRealTimeOutput) {
-  ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::silent, 8000));
-  const std::vector<uint8_t> wave = makeWave16(1, 8000, ramp(40));  // 5 ms
-  const std::vector<uint8_t> midi = makeMidi({0x00, 0x90, 0x45, 0x7F, 0x05, 0x90, 0x45, 0x00});
-  std::atomic<bool> stop{false};
-  std::thread shell([&] {
-    while (!stop) {
-      HAL_pauseAllPlayers();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
+  runInItsOwnProcess([] {
+    ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::silent, 8000));
+    const std::vector<uint8_t> wave = makeWave16(1, 8000, ramp(40));  // 5 ms
+    const std::vector<uint8_t> midi = makeMidi({0x00, 0x90, 0x45, 0x7F, 0x05, 0x90, 0x45, 0x00});
+    std::atomic<bool> stop{false};
+    std::thread shell([&] {
+      while (!stop) {
+        HAL_pauseAllPlayers();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+      }
+    });
+    for (int i = 0; i < 60; ++i) {
+      const std::vector<uint8_t>& file = i % 3 == 0 ? midi : wave;
+      HALPlayer* player = nullptr;
+      ASSERT_EQ(HAL_createPlayerWithData(&player, file.data(), static_cast<int32_t>(file.size()),
+                                         i % 3 == 0 ? HAL_CONTENT_MIDI : HAL_CONTENT_WAV, i % 2 == 0 ? -1 : 0),
+                HAL_OK);
+      ASSERT_EQ(HAL_startPlayer(player), HAL_OK);
+      std::this_thread::sleep_for(std::chrono::microseconds(200 * (i % 7)));
+      int64_t time = 0;
+      EXPECT_EQ(HAL_getPlayerMediaTime(player, &time), HAL_OK);
+      EXPECT_GE(time, 0);
+      ASSERT_EQ(HAL_closePlayer(player), HAL_OK);
     }
+    stop = true;
+    shell.join();
+    EXPECT_EQ(CeAudioOutput::kind(), CeAudioOutput::Kind::silent);
+    EXPECT_EQ(HAL_countPlayers(), 0);
   });
-  for (int i = 0; i < 60; ++i) {
-    const std::vector<uint8_t>& file = i % 3 == 0 ? midi : wave;
-    HALPlayer* player = nullptr;
-    ASSERT_EQ(HAL_createPlayerWithData(&player, file.data(), static_cast<int32_t>(file.size()),
-                                       i % 3 == 0 ? HAL_CONTENT_MIDI : HAL_CONTENT_WAV, i % 2 == 0 ? -1 : 0),
-              HAL_OK);
-    ASSERT_EQ(HAL_startPlayer(player), HAL_OK);
-    std::this_thread::sleep_for(std::chrono::microseconds(200 * (i % 7)));
-    int64_t time = 0;
-    EXPECT_EQ(HAL_getPlayerMediaTime(player, &time), HAL_OK);
-    EXPECT_GE(time, 0);
-    ASSERT_EQ(HAL_closePlayer(player), HAL_OK);
-  }
-  stop = true;
-  shell.join();
-  EXPECT_EQ(CeAudioOutput::kind(), CeAudioOutput::Kind::silent);
-  EXPECT_EQ(HAL_countPlayers(), 0);
 }
 
 // The real-time outputs keep time: a 100 ms sound is pulled by the
@@ -65,22 +68,24 @@ class RealTimeOutput : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(RealTimeOutput, PlaysInRealTime) {
   const OutputCase& c = GetParam();
-  if (c.kind == CeAudioOutput::Kind::sdl) setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ASSERT_TRUE(CeAudioOutput::select(c.kind, 44100));
-  const std::vector<uint8_t> wave = makeWave16(c.channels, 44100, std::vector<int16_t>(c.channels * 4410, c.sample));
-  HALPlayer* player = nullptr;
-  ASSERT_EQ(HAL_createPlayerWithData(&player, wave.data(), static_cast<int32_t>(wave.size()), HAL_CONTENT_WAV, 0),
-            HAL_OK);
-  EXPECT_EQ(CeAudioOutput::kind(), c.kind);
-  const auto begin = std::chrono::steady_clock::now();
-  ASSERT_EQ(HAL_startPlayer(player), HAL_OK);
-  while (HAL_playerStateWord(player) == HAL_PLAYER_PLAYING &&
-         std::chrono::steady_clock::now() - begin < std::chrono::seconds(5)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(HAL_playerStateWord(player), HAL_PLAYER_ENDED);
-  EXPECT_GE(std::chrono::steady_clock::now() - begin, c.atLeast);
-  EXPECT_EQ(HAL_closePlayer(player), HAL_OK);
+  runInItsOwnProcess([&] {
+    if (c.kind == CeAudioOutput::Kind::sdl) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(CeAudioOutput::select(c.kind, 44100));
+    const std::vector<uint8_t> wave = makeWave16(c.channels, 44100, std::vector<int16_t>(c.channels * 4410, c.sample));
+    HALPlayer* player = nullptr;
+    ASSERT_EQ(HAL_createPlayerWithData(&player, wave.data(), static_cast<int32_t>(wave.size()), HAL_CONTENT_WAV, 0),
+              HAL_OK);
+    EXPECT_EQ(CeAudioOutput::kind(), c.kind);
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(HAL_startPlayer(player), HAL_OK);
+    while (HAL_playerStateWord(player) == HAL_PLAYER_PLAYING &&
+           std::chrono::steady_clock::now() - begin < std::chrono::seconds(5)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(HAL_playerStateWord(player), HAL_PLAYER_ENDED);
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, c.atLeast);
+    EXPECT_EQ(HAL_closePlayer(player), HAL_OK);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,40 +100,44 @@ INSTANTIATE_TEST_SUITE_P(
 // must not stay behind with that thread (LeakSanitizer reports it in the
 // sanitizer build).
 TEST(PlayerThreads, AnOutputThatCannotOpenFallsBackToSilenceFromAnEndingThread) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::automatic, 8000));
-  const std::vector<uint8_t> wave = makeWave16(1, 8000, ramp(40));
-  HALPlayer* player = nullptr;
-  std::thread opener([&] {
-    EXPECT_EQ(HAL_createPlayerWithData(&player, wave.data(), static_cast<int32_t>(wave.size()), HAL_CONTENT_WAV, 0),
-              HAL_OK);
+  runInItsOwnProcess([] {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::automatic, 8000));
+    const std::vector<uint8_t> wave = makeWave16(1, 8000, ramp(40));
+    HALPlayer* player = nullptr;
+    std::thread opener([&] {
+      EXPECT_EQ(HAL_createPlayerWithData(&player, wave.data(), static_cast<int32_t>(wave.size()), HAL_CONTENT_WAV, 0),
+                HAL_OK);
+    });
+    opener.join();
+    EXPECT_EQ(CeAudioOutput::kind(), CeAudioOutput::Kind::silent);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(HAL_closePlayer(player), HAL_OK);
   });
-  opener.join();
-  EXPECT_EQ(CeAudioOutput::kind(), CeAudioOutput::Kind::silent);
-  ASSERT_NE(player, nullptr);
-  EXPECT_EQ(HAL_closePlayer(player), HAL_OK);
 }
 
 // A sound card that cannot be opened (ALSA, a device that does not exist)
 // is said in one line of our own; the audio library's own lines ("ALSA
 // lib ...") stay quiet.
 TEST(PlayerThreads, AnOutputThatCannotOpenSaysSoOnceInALineOfItsOwn) {
-  setenv("SDL_AUDIODRIVER", "alsa", 1);
-  setenv("AUDIODEV", "jme-no-such-device", 1);
-  ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::automatic, 8000));
-  const std::vector<uint8_t> wave = makeWave16(1, 8000, ramp(40));
-  HALPlayer* players[2] = {nullptr, nullptr};
-  testing::internal::CaptureStderr();
-  for (HALPlayer*& player : players) {
-    EXPECT_EQ(HAL_createPlayerWithData(&player, wave.data(), static_cast<int32_t>(wave.size()), HAL_CONTENT_WAV, 0),
-              HAL_OK);
-  }
-  const std::string said = testing::internal::GetCapturedStderr();
-  unsetenv("AUDIODEV");
-  EXPECT_EQ(CeAudioOutput::kind(), CeAudioOutput::Kind::silent);
-  EXPECT_EQ(said.rfind("jme: sound is off: no audio output device opened (", 0), 0u) << said;
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  for (HALPlayer* player : players) EXPECT_EQ(HAL_closePlayer(player), HAL_OK);
+  runInItsOwnProcess([] {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "jme-no-such-device", 1);
+    ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::automatic, 8000));
+    const std::vector<uint8_t> wave = makeWave16(1, 8000, ramp(40));
+    HALPlayer* players[2] = {nullptr, nullptr};
+    testing::internal::CaptureStderr();
+    for (HALPlayer*& player : players) {
+      EXPECT_EQ(HAL_createPlayerWithData(&player, wave.data(), static_cast<int32_t>(wave.size()), HAL_CONTENT_WAV, 0),
+                HAL_OK);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("AUDIODEV");
+    EXPECT_EQ(CeAudioOutput::kind(), CeAudioOutput::Kind::silent);
+    EXPECT_EQ(said.rfind("jme: sound is off: no audio output device opened (", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    for (HALPlayer* player : players) EXPECT_EQ(HAL_closePlayer(player), HAL_OK);
+  });
 }
 
 }  // namespace
