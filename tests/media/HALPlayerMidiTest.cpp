@@ -13,6 +13,12 @@
 
 namespace {
 
+// The audio output is chosen once per process: the first wave-out device
+// starts it with its kind and rate, and it then runs until the process
+// ends (CeAudioOutput). The tests that play share the hand-pumped output
+// at 8 kHz; a test that needs another rate or a real-time output, or
+// that checks how the first start chooses, runs in a process of its own.
+
 constexpr int32_t kRate = 22050;
 
 struct Event {
@@ -91,7 +97,7 @@ TEST(MidiFile, UnsupportedAndMalformedFiles) {
   }
   // Through the player: the same codes, and a zero division is refused by
   // the device.
-  runInItsOwnProcess([&] {
+  inOwnProcess([&] {
     usePumpedOutput(kRate);
     HALPlayer* player = nullptr;
     const std::vector<uint8_t> twoTracks = makeMidi(note, 96, 2);
@@ -151,7 +157,7 @@ double energy(const std::vector<int16_t>& signal, size_t from, size_t count) {
 }
 
 TEST(MidiPlayer, SynthesisesTheNoteAtItsPitchDeterministicallyAndReleasesIt) {
-  runInItsOwnProcess([] {
+  inOwnProcess([] {
     usePumpedOutput(kRate);
     const std::vector<uint8_t> file = noteFile();
     int64_t mediaTime = -1;
@@ -174,7 +180,7 @@ TEST(MidiPlayer, SynthesisesTheNoteAtItsPitchDeterministicallyAndReleasesIt) {
 }
 
 TEST(MidiPlayer, NoteOffDecaysInsteadOfCutting) {
-  runInItsOwnProcess([] {
+  inOwnProcess([] {
     usePumpedOutput(kRate);
     // Note on at 0, note off at 200 ms, a silent controller at 600 ms.
     const std::vector<uint8_t> file = makeMidi({0x00, 0xC0, 0x00,                //
@@ -194,7 +200,7 @@ TEST(MidiPlayer, NoteOffDecaysInsteadOfCutting) {
 }
 
 TEST(MidiPlayer, LoopsReplayTheEventsAndPauseHolds) {
-  runInItsOwnProcess([] {
+  inOwnProcess([] {
     usePumpedOutput(kRate);
     const std::vector<uint8_t> file = noteFile();
     HALPlayer* player = nullptr;

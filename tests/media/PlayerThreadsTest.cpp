@@ -15,11 +15,17 @@
 
 namespace {
 
+// The audio output is chosen once per process: the first wave-out device
+// starts it with its kind and rate, and it then runs until the process
+// ends (CeAudioOutput). The tests that play share the hand-pumped output
+// at 8 kHz; a test that needs another rate or a real-time output, or
+// that checks how the first start chooses, runs in a process of its own.
+
 // Players are opened, started, paused and closed while the silent output's
 // own thread mixes them and a second thread pauses every player, as the
 // shell does; sounds end on the audio thread in the middle of all this.
 TEST(PlayerThreads, CloseDuringPlaybackOnTheRealTimeOutput) {
-  runInItsOwnProcess([] {
+  inOwnProcess([] {
     ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::silent, 8000));
     const std::vector<uint8_t> wave = makeWave16(1, 8000, ramp(40));  // 5 ms
     const std::vector<uint8_t> midi = makeMidi({0x00, 0x90, 0x45, 0x7F, 0x05, 0x90, 0x45, 0x00});
@@ -68,7 +74,7 @@ class RealTimeOutput : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(RealTimeOutput, PlaysInRealTime) {
   const OutputCase& c = GetParam();
-  runInItsOwnProcess([&] {
+  inOwnProcess([&] {
     if (c.kind == CeAudioOutput::Kind::sdl) setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(CeAudioOutput::select(c.kind, 44100));
     const std::vector<uint8_t> wave = makeWave16(c.channels, 44100, std::vector<int16_t>(c.channels * 4410, c.sample));
@@ -100,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 // must not stay behind with that thread (LeakSanitizer reports it in the
 // sanitizer build).
 TEST(PlayerThreads, AnOutputThatCannotOpenFallsBackToSilenceFromAnEndingThread) {
-  runInItsOwnProcess([] {
+  inOwnProcess([] {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::automatic, 8000));
     const std::vector<uint8_t> wave = makeWave16(1, 8000, ramp(40));
@@ -120,7 +126,7 @@ TEST(PlayerThreads, AnOutputThatCannotOpenFallsBackToSilenceFromAnEndingThread) 
 // is said in one line of our own; the audio library's own lines ("ALSA
 // lib ...") stay quiet.
 TEST(PlayerThreads, AnOutputThatCannotOpenSaysSoOnceInALineOfItsOwn) {
-  runInItsOwnProcess([] {
+  inOwnProcess([] {
     setenv("SDL_AUDIODRIVER", "alsa", 1);
     setenv("AUDIODEV", "jme-no-such-device", 1);
     ASSERT_TRUE(CeAudioOutput::select(CeAudioOutput::Kind::automatic, 8000));

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 // Runs `body` in this process and writes its failures to standard error;
 // 0 when there were none, else 1.
@@ -34,8 +35,13 @@ int runReportingFailures(F&& body) {
   return failures == 0 ? 0 : 1;
 }
 
+// Runs `body` in a child process (the program run again for this one
+// test, googletest's death-test machinery); the test fails when the body
+// does. The death-test style is put back afterwards.
 template <class F>
 void inOwnProcess(F&& body) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(runReportingFailures(body)), ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
