@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "EngineFixture.h"
+#include "GameProcess.h"
 #include "JavaTask.h"
 #include "PackFixtures.h"
 #include "main_Main.h"
@@ -23,6 +24,15 @@ namespace gametest {
 
 class CanvasFlow : public enginetest::EngineFixture {
  protected:
+  void SetUp() override {
+    GameProcess::begin();
+    EngineFixture::SetUp();
+  }
+  // The tests open a main window named after this process.
+  void TearDown() override {
+    EngineFixture::TearDown();
+    GameProcess::closeMainWindow();
+  }
   static scene::menu::MenuScene* menuScene() {
     scene::SceneManager::_VM_clinitCheck();
     if (!main::Main::sceneManager) return nullptr;

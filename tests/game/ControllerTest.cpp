@@ -13,6 +13,7 @@
 #include "DeviceProfile.h"
 #include "DisplayFixture.h"
 #include "GameEnv.h"
+#include "GameProcess.h"
 #include "GameProbes.h"
 #include "HALProperties.h"
 #include "HALScreen.h"
@@ -171,6 +172,7 @@ class ControllerOnScreen : public DisplayFixture, public ::testing::WithParamInt
  protected:
   void SetUp() override {
     static int serial = 0;
+    gametest::GameProcess::begin();
     gametest::writeGamePacks(folder.root() / "rsc");
     std::filesystem::create_directories(folder.root() / "properties");
     std::ofstream(folder.root() / "properties" / "app.prop")
@@ -186,7 +188,7 @@ class ControllerOnScreen : public DisplayFixture, public ::testing::WithParamInt
     ASSERT_EQ(HAL_createMainWindow(nullptr, 1), 1);
   }
   void TearDown() override {
-    HAL_closeInstanceLock();
+    gametest::GameProcess::closeMainWindow();
     DeviceProfile::instance().setFacts(savedFacts);
   }
 

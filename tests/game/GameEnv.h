@@ -6,15 +6,15 @@
 
 #include "GameCanvas.h"
 #include "GamePacks.h"
+#include "GameProcess.h"
 #include "PackFixtures.h"
-#include "VMTestEnv.h"
 #include "main_Main.h"
 
 namespace gametest {
 
 struct GameEnv {
   pack_fixtures::ProgramFolder folder;
-  bool vmStarted = VMTestEnv::start() != nullptr;
+  bool vmStarted = GameProcess::begin();
   VMPtr<BareCanvas> canvas = makeCanvas();
   ~GameEnv() { BareCanvas::stop(); }
 

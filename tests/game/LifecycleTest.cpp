@@ -5,6 +5,7 @@
 
 #include "DisplayFixture.h"
 #include "GamePacks.h"
+#include "GameProcess.h"
 #include "JavaTask.h"
 #include "PackFixtures.h"
 #include "main_CommonMIDlet.h"
@@ -19,6 +20,7 @@ namespace {
 class Lifecycle : public DisplayFixture {
  protected:
   void SetUp() override {
+    gametest::GameProcess::begin();
     gametest::writeGamePacks(folder.root() / "rsc");
     DisplayFixture::SetUp();
   }

@@ -7,9 +7,9 @@
 
 #include "GameCanvas.h"
 #include "GamePacks.h"
+#include "GameProcess.h"
 #include "LevelRecords.h"
 #include "PackFixtures.h"
-#include "VMTestEnv.h"
 #include "main_CommonCanvas.h"
 #include "main_Main.h"
 #include "tq_Resources.h"
@@ -18,7 +18,7 @@ namespace gametest {
 
 struct PlayEnv {
   pack_fixtures::ProgramFolder folder;
-  bool vmStarted = VMTestEnv::start() != nullptr;
+  bool vmStarted = GameProcess::begin();
   VMPtr<main::CommonCanvas> canvas = makeCanvas();
   VMPtr<main::Main> controller = makeMain();
   // The canvas thread never runs a frame: the canvas is never shown.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GameCanvas.h"
+#include "GameProcess.h"
 #include "PackFixtures.h"
-#include "VMTestEnv.h"
 #include "main_Game.h"
 
 using namespace pack_fixtures;
@@ -19,7 +19,7 @@ namespace {
 
 struct Stores {
   ProgramFolder folder;
-  bool vmStarted = VMTestEnv::start() != nullptr;
+  bool vmStarted = gametest::GameProcess::begin();
   VMPtr<BareCanvas> canvas = BareCanvas::make();
   ~Stores() { BareCanvas::stop(); }
 
