@@ -324,6 +324,7 @@ void Screen::_VM_markReferences(int colour) {
   _VM_mark(offsets, colour);
   _VM_mark(rects, colour);
   _VM_mark(rectColours, colour);
+  _VM_mark(hitBoxes, colour);
   Base::_VM_markReferences(colour);
 }
 

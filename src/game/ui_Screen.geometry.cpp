@@ -183,28 +183,34 @@ VMPtr<Screen::Ints> Screen::getLayerBoxes(int32_t layer) {
 
 VMPtr<Screen::CollisionBox> Screen::getCollisionBox(int32_t layer, int32_t boxIndex) {
   VMPtr<CollisionBox> box = CollisionBox::make(CollisionBox::kRectangle);
+  VMPtr<Boxes> holder = Boxes::create(1);
+  holder->set(0, box);
+  placeCollisionBox(layer, boxIndex, holder);
+  return box;
+}
+
+void Screen::placeCollisionBox(int32_t layer, int32_t boxIndex, VMPtr<Boxes> holder) {
+  VMPtr<CollisionBox> box = holder->get(0);
+  box->kind = CollisionBox::kRectangle;
+  box->type = 0;
+  box->set(0, 0, 0, 0);
   const int32_t kind = getLayerKind(layer);
-  if (kind == kNoLayer) return box;
+  if (kind == kNoLayer) return;
   if (kind == kImageLayer) {
     VMPtr<tq::Gob> image = firstImage(layer);
     box->set(image->getOffsetX(0) + image->boxX, image->getOffsetY(0) + image->boxY, image->boxWidth,
              image->boxHeight);
+  } else if (kind == kFrameLayer) {
+    layerAnimSet(layer)->getCollisionBox(VMPtr<Ints>(layerValues)->at(layer), 0, holder, boxIndex);
   } else {
-    VMPtr<Paintable::Boxes> holder = Paintable::Boxes::create(1);
-    holder->set(0, box);
-    if (kind == kFrameLayer) {
-      layerAnimSet(layer)->getCollisionBox(VMPtr<Ints>(layerValues)->at(layer), 0, holder, boxIndex);
-    } else {
-      VMPtr<AnimPlayer> player = VMPtr<Players>(players)->get(layer);
-      player->getCollisionBox(holder, boxIndex);
-      box->x += player->getX();
-      box->y += player->getY();
-    }
+    VMPtr<AnimPlayer> player = VMPtr<Players>(players)->get(layer);
+    player->getCollisionBox(holder, boxIndex);
+    box->x += player->getX();
+    box->y += player->getY();
   }
   VMPtr<Ints> offset = VMPtr<Rows>(offsets)->get(layer);
   box->x += offset->at(0);
   box->y += offset->at(1);
-  return box;
 }
 
 // A rectangle with a width or height of 0 is the point at its corner.
@@ -217,7 +223,14 @@ uint8_t Screen::hitTestBox(int32_t layer, int32_t boxIndex, VMPtr<CollisionBox> 
 }
 
 uint8_t Screen::hitTestRect(int32_t layer, int32_t boxIndex, int32_t x, int32_t y, int32_t w, int32_t h) {
-  VMPtr<CollisionBox> box = getCollisionBox(layer, boxIndex);
+  if (!hitBoxes) {
+    VMPtr<Boxes> holder = Boxes::create(1);
+    holder->set(0, CollisionBox::make(CollisionBox::kRectangle));
+    hitBoxes = holder;
+  }
+  VMPtr<Boxes> holder = hitBoxes;
+  placeCollisionBox(layer, boxIndex, holder);
+  VMPtr<CollisionBox> box = holder->get(0);
   return w != 0 && h != 0 ? box->contains(x, y, w, h) : box->contains(x, y);
 }
 

@@ -46,6 +46,7 @@ class Screen : public MyObject {
   using Paintables = VMArray<tq::Paintable>;
   using Players = VMArray<tq::AnimPlayer>;
   using CollisionBox = tq::graphics::CollisionBox;
+  using Boxes = tq::Paintable::Boxes;
 
   static constexpr int32_t kDefaultBackground = 0xE3CA83;
   // getLayerKind's numbers.
@@ -161,6 +162,10 @@ class Screen : public MyObject {
   VMField<Rows> offsets;
   VMField<Rows> rects;
   VMField<Ints> rectColours;
+  // The box the hit tests place a layer's box in, made at the first test:
+  // a finger held on a region tests every frame, which then takes nothing
+  // from the heap.
+  VMField<Boxes> hitBoxes;
 
  protected:
   // The layer's drawable when the layer is below the capacity and not
@@ -184,6 +189,9 @@ class Screen : public MyObject {
   // `placed`, by the player's position; zeros when there is none.
   VMPtr<Ints> animationRect(int32_t layer, int32_t kind, int32_t boxType, bool placed);
   uint8_t hitTestRect(int32_t layer, int32_t boxIndex, int32_t x, int32_t y, int32_t w, int32_t h);
+  // Writes box `boxIndex` of the layer, in screen coordinates, into the
+  // box at holder[0], which it first makes an empty rectangle.
+  void placeCollisionBox(int32_t layer, int32_t boxIndex, VMPtr<Boxes> holder);
   // The elapsed time of the frame: the current scene's frame time.
   int32_t sceneFrameTime();
 };

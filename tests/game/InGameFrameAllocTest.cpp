@@ -12,6 +12,7 @@
 #include "PlaySceneEnv.h"
 #include "VMContext.h"
 #include "VMHeap.h"
+#include "main_Main.h"
 #include "javax_microedition_lcdui_Graphics.h"
 #include "javax_microedition_lcdui_Image.h"
 
@@ -40,26 +41,41 @@ SceneLevel busyLevel() {
   return l;
 }
 
-// The frames of `frames` in which the heap grew or a collection ran,
-// with the bytes taken.
-std::string allocatingFrames(PlaySceneEnv& env, const VMPtr<javax::microedition::lcdui::Graphics>& g,
-                             int32_t frames, const std::vector<int32_t>& tapFrames) {
-  std::string found;
+// What a run of frames did: the frames in which the heap grew or a
+// collection ran, with the bytes taken, and the jumps runner A began.
+struct FrameRun {
+  std::string allocating;
+  int32_t jumps = 0;
+};
+
+// Runs `frames` frames, each the controller's update and its paint; a tap
+// on runner A's jump region is pressed in each frame of `tapFrames` and
+// released in the next. The paint places the game area on the canvas
+// (Main's offsets), so the tap is made where the area shows it.
+FrameRun runFrames(PlaySceneEnv& env, const VMPtr<javax::microedition::lcdui::Graphics>& g, int32_t frames,
+                   const std::vector<int32_t>& tapFrames) {
+  FrameRun run;
+  VMPtr<InGameObject> a = env.scene()->objectA;
   for (int32_t f = 0; f < frames; ++f) {
     const uint64_t before = _VM_heapState().allocated.load();
     const uint64_t collections = _VM_vm->collectionCount;
+    const int32_t x = playscene::kJumpABox[0] + 2 + main::Main::offsetX;
+    const int32_t y = playscene::kJumpABox[1] + 2 + main::Main::offsetY;
     for (int32_t tap : tapFrames) {
-      if (tap == f) env.env.canvas->pointerPressed(playscene::kJumpABox[0] + 2, playscene::kJumpABox[1] + 2);
-      if (tap + 1 == f) env.env.canvas->pointerReleased(playscene::kJumpABox[0] + 2, playscene::kJumpABox[1] + 2);
+      if (tap == f) env.env.canvas->pointerPressed(x, y);
+      if (tap + 1 == f) env.env.canvas->pointerReleased(x, y);
     }
+    const int32_t stateBefore = a->getState();
     env.frame();
     env.env.controller->paint(g);
+    if (a->getState() == InGameObject::kJumping && stateBefore != InGameObject::kJumping) ++run.jumps;
     const uint64_t after = _VM_heapState().allocated.load();
     if (after != before || _VM_vm->collectionCount != collections) {
-      found += " frame " + std::to_string(f) + ": " + std::to_string(static_cast<int64_t>(after - before)) + " bytes;";
+      run.allocating += " frame " + std::to_string(f) + ": " + std::to_string(static_cast<int64_t>(after - before)) +
+                        " bytes;";
     }
   }
-  return found;
+  return run;
 }
 
 TEST(InGameFrameAlloc, WarmPlayFramesAllocateNothing) {
@@ -69,16 +85,18 @@ TEST(InGameFrameAlloc, WarmPlayFramesAllocateNothing) {
   VMPtr<javax::microedition::lcdui::Graphics> g = image->getGraphics();
   // The warm-up: the first frames make the cameras and gather the first
   // item; a tap there brings the touch state in.
-  allocatingFrames(env, g, kWarmFrames, {4});
+  EXPECT_EQ(runFrames(env, g, kWarmFrames, {4}).jumps, 1);
   InGameObject::_VM_clinitCheck();
   const int32_t gatheredBefore = InGameObject::gathered;
 
-  EXPECT_EQ(allocatingFrames(env, g, kMeasuredFrames, {10, 30}), "");
+  const FrameRun measured = runFrames(env, g, kMeasuredFrames, {10, 30});
+  EXPECT_EQ(measured.allocating, "");
 
   VMPtr<InGame> s = env.scene();
   ASSERT_TRUE(s);
   EXPECT_EQ(s->state, InGame::kPlaying);
   // The frames did what they are there for.
+  EXPECT_EQ(measured.jumps, 2);
   EXPECT_GT(InGameObject::gathered, gatheredBefore);
 }
 
