@@ -229,6 +229,8 @@ TEST(ClassKitExample, TheSecondExampleWorksAsShown) {
 
 TEST(ClassKitExample, TheDestructorFreesTheNativeRecord) {
   VMTestEnv::start();
+  // Mailboxes that earlier tests dropped would be freed in the middle.
+  _VM_collect(_VM_vm);
   const uint64_t before = HAL_getAllocatedMemory();
   {
     VMPtr<Mailbox> box = Mailbox::_VM_new();

@@ -89,7 +89,25 @@ VM_REGISTER_CLASS(test::FailsWithExit, "test.FailsWithExit", "java.lang.Object",
 
 namespace {
 
-TEST(ClassRegistry, TypeTests) {
+// The test classes' Class objects live as long as the process, and so does
+// their initialisation state: every test starts with them as the VM made
+// them (not yet initialised) and with their counters at zero.
+class ClassRegistry : public testing::Test {
+ protected:
+  void SetUp() override {
+    VMTestEnv::start();
+    for (Class* c : {test::BaseClass::_VM_class, test::Circle::_VM_class, test::FailsWithRuntime::_VM_class,
+                     test::FailsWithError::_VM_class, test::FailsWithExit::_VM_class}) {
+      c->_VM_state = Class::kPending;
+      c->_VM_initThread = 0;
+    }
+    test::BaseClass::initRuns = 0;
+    test::Circle::initRuns = 0;
+    test::Circle::radius = 0;
+  }
+};
+
+TEST_F(ClassRegistry, TypeTests) {
   VMTestEnv::start();
   Class* object = Object::_VM_class;
   Class* string = String::_VM_class;
@@ -127,7 +145,7 @@ TEST(ClassRegistry, TypeTests) {
   EXPECT_TRUE(_VM_instanceOf(c.get(), shape));
 }
 
-TEST(ClassRegistry, ArrayClassNames) {
+TEST_F(ClassRegistry, ArrayClassNames) {
   VMTestEnv::start();
   struct Case {
     Class* c;
@@ -154,7 +172,7 @@ TEST(ClassRegistry, ArrayClassNames) {
   EXPECT_EQ(StringRows::classObject()->_VM_elementClass, VMArray<String>::classObject());
 }
 
-TEST(ClassRegistry, StaticInitialiserRunsOnceSuperclassFirst) {
+TEST_F(ClassRegistry, StaticInitialiserRunsOnceSuperclassFirst) {
   VMTestEnv::start();
   EXPECT_EQ(test::Circle::_VM_class->_VM_state, Class::kPending);
   test::Circle::_VM_clinitCheck();
@@ -168,7 +186,7 @@ TEST(ClassRegistry, StaticInitialiserRunsOnceSuperclassFirst) {
   EXPECT_EQ(test::Circle::_VM_class->_VM_state, Class::kReady);
 }
 
-TEST(ClassRegistry, FailedInitialiserWrapsThenGivesNoClassDefFound) {
+TEST_F(ClassRegistry, FailedInitialiserWrapsThenGivesNoClassDefFound) {
   VMTestEnv::start();
   try {
     test::FailsWithRuntime::_VM_clinitCheck();
@@ -196,20 +214,20 @@ TEST(ClassRegistry, FailedInitialiserWrapsThenGivesNoClassDefFound) {
   }
 }
 
-TEST(ClassRegistry, AnErrorFromAnInitialiserPassesUnwrapped) {
+TEST_F(ClassRegistry, AnErrorFromAnInitialiserPassesUnwrapped) {
   VMTestEnv::start();
   EXPECT_THROW(test::FailsWithError::_VM_clinitCheck(), OutOfMemoryError*);
   EXPECT_EQ(test::FailsWithError::_VM_class->_VM_state, Class::kFailed);
 }
 
-TEST(ClassRegistry, TheExitCarrierFailsTheClassAndGoesOn) {
+TEST_F(ClassRegistry, TheExitCarrierFailsTheClassAndGoesOn) {
   VMTestEnv::start();
   EXPECT_THROW(test::FailsWithExit::_VM_clinitCheck(), VMExitException*);
   EXPECT_EQ(test::FailsWithExit::_VM_class->_VM_state, Class::kFailed);
   EXPECT_EQ(test::FailsWithExit::_VM_class->_VM_initThread, 0u);
 }
 
-TEST(ClassRegistry, ForNameNewInstanceAndText) {
+TEST_F(ClassRegistry, ForNameNewInstanceAndText) {
   VMTestEnv::start();
   VMPtr<Class> circle = Class::forName(String::_VM_fromUTF8("test.geometry.Circle"));
   EXPECT_EQ(circle.get(), test::Circle::_VM_class);
@@ -225,7 +243,7 @@ TEST(ClassRegistry, ForNameNewInstanceAndText) {
   EXPECT_TRUE(circle->getName()->_VM_equals("test.geometry.Circle"));
 }
 
-TEST(ClassRegistry, ResolveName) {
+TEST_F(ClassRegistry, ResolveName) {
   VMTestEnv::start();
   EXPECT_STREQ(test::Circle::_VM_class->_VM_resolveName("/a/b.png").c_str(), "a/b.png");
   EXPECT_STREQ(test::Circle::_VM_class->_VM_resolveName("b.png").c_str(), "test/geometry/b.png");

@@ -1,6 +1,7 @@
 // The collector: what survives a collection and what is freed.
 #include <gtest/gtest.h>
 
+#include "FreshProcess.h"
 #include "VMArray.h"
 #include "VMClassKit.h"
 #include "VMCollector.h"
@@ -94,25 +95,29 @@ TEST(Collector, ObjectsUnderConstructionSurviveWithWhatTheyReference) {
   EXPECT_EQ(Node::live, base);
 }
 
+// The chain needs a heap larger than the other tests' VM has: it starts
+// one of its own.
 TEST(Collector, AMillionObjectChainDoesNotOverflowTheStack) {
-  VMTestEnv::start(512ull << 20, 512ull << 20);
   if (_VM_gcStressMode()) GTEST_SKIP() << "a million collections";
-  collect();
-  const int base = Node::live;
-  VMPtr<Node> head = node();
-  {
-    VMPtr<Node> tail = head;
-    for (int i = 0; i < 1000000; ++i) {
-      VMPtr<Node> next = node();
-      tail->next = next;
-      tail = next;
+  runInFreshProcess([] {
+    VMTestEnv::start(512ull << 20, 512ull << 20);
+    collect();
+    const int base = Node::live;
+    VMPtr<Node> head = node();
+    {
+      VMPtr<Node> tail = head;
+      for (int i = 0; i < 1000000; ++i) {
+        VMPtr<Node> next = node();
+        tail->next = next;
+        tail = next;
+      }
     }
-  }
-  collect();
-  EXPECT_EQ(Node::live, base + 1000001);
-  head = nullptr;
-  collect();
-  EXPECT_EQ(Node::live, base);
+    collect();
+    EXPECT_EQ(Node::live, base + 1000001);
+    head = nullptr;
+    collect();
+    EXPECT_EQ(Node::live, base);
+  });
 }
 
 TEST(Collector, ArraysOfEveryDimensionTraceTheirElements) {
@@ -182,6 +187,7 @@ TEST(Collector, FinalizableObjectsAreKeptAndHandedOver) {
   VMTestEnv::start();
   collect();
   static int handOvers = 0;
+  const auto handOverBefore = _VM_finalizerHandOver;
   _VM_finalizerHandOver = [](VMContext*) { ++handOvers; };
   const int base = Node::live;
   {
@@ -193,6 +199,7 @@ TEST(Collector, FinalizableObjectsAreKeptAndHandedOver) {
   EXPECT_EQ(Node::live, base + 2);
   EXPECT_EQ(handOvers, 1);
   EXPECT_EQ(_VM_vm->finalizableFound, 1);
+  _VM_finalizerHandOver = handOverBefore;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CeProcessHeap.h"
+#include "FreshProcess.h"
 #include "HALMemory.h"
 #include "VMClassKit.h"
 #include "VMCollector.h"
@@ -46,50 +47,65 @@ TEST(Heap, BlocksTakenWhileDisabledAreNeverCounted) {
   EXPECT_NE(*reinterpret_cast<uint32_t*>(static_cast<char*>(block) - 16) & VM_HEAP_DISABLED_BIT, 0u);
   _VM_free(block);
   EXPECT_EQ(allocated(), before);
+  _VM_heapState().enabled = true;  // as the other tests expect it
 }
 
+// The tests below that size the heap start a VM of their own: the heap's
+// size is set once, when the process starts its VM.
 TEST(Heap, FreeMemoryIsClampedAtZero) {
-  VMTestEnv::start(1 << 20, 1 << 20);
-  EXPECT_EQ(_VM_getTotalMemory(), 1 << 20);
-  EXPECT_GT(_VM_getFreeMemory(), 0);
-  // Platform buffers count against the heap too and may push use past it.
-  void* buffer = HAL_allocateBuffer(2 << 20);
-  ASSERT_NE(buffer, nullptr);
-  EXPECT_EQ(_VM_getFreeMemory(), 0);
-  HAL_freeBuffer(buffer);
+  runInFreshProcess([] {
+    VMTestEnv::start(1 << 20, 1 << 20);
+    EXPECT_EQ(_VM_getTotalMemory(), 1 << 20);
+    EXPECT_GT(_VM_getFreeMemory(), 0);
+    // Platform buffers count against the heap too and may push use past it.
+    void* buffer = HAL_allocateBuffer(2 << 20);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(_VM_getFreeMemory(), 0);
+    HAL_freeBuffer(buffer);
+  });
 }
 
 // A heap whose minimum equals its maximum never grows its limit; a request
 // that does not fit after three collections throws OutOfMemoryError.
 TEST(Heap, FullHeapCollectsThreeTimesThenThrowsOutOfMemoryError) {
   if (_VM_gcStressMode()) GTEST_SKIP() << "counts collections";
-  // The class registry takes its part of the heap at start; what is left
-  // holds the kept array but not a second one.
-  VMTestEnv::start(1 << 20, 1 << 20);
-  VMPtr<VMArray<int8_t>> keep = VMArray<int8_t>::create(700 << 10);
-  const uint64_t limit = _VM_heapState().limit;
-  const uint64_t collectionsBefore = _VM_vm->collectionCount;
-  try {
-    VMArray<int8_t>::create(400 << 10);
-    FAIL() << "no OutOfMemoryError";
-  } catch (java::lang::OutOfMemoryError* e) {
-    VMPtr<java::lang::OutOfMemoryError> error(e);
-    EXPECT_TRUE(error->getMessage().isNull());
-  }
-  EXPECT_EQ(_VM_vm->collectionCount - collectionsBefore, 3u);
-  EXPECT_EQ(_VM_heapState().limit, limit);
-  // The error was built on the reserve road, which ends with it: the limit
-  // holds again for the next requests, which fail the same way instead of
-  // taking memory past the heap.
-  EXPECT_EQ(VMTestEnv::mainThread()->reportingOutOfMemory, 0);
-  const int64_t inUse = static_cast<int64_t>(_VM_heapState().allocated);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_THROW(VMArray<int8_t>::create(400 << 10), java::lang::OutOfMemoryError*) << i;
-  }
-  EXPECT_LT(static_cast<int64_t>(_VM_heapState().allocated) - inUse, 64 << 10);
+  runInFreshProcess([] {
+    // The class registry takes its part of the heap at start; what is left
+    // holds the kept array but not a second one.
+    VMTestEnv::start(1 << 20, 1 << 20);
+    VMPtr<VMArray<int8_t>> keep = VMArray<int8_t>::create(700 << 10);
+    const uint64_t limit = _VM_heapState().limit;
+    const uint64_t collectionsBefore = _VM_vm->collectionCount;
+    try {
+      VMArray<int8_t>::create(400 << 10);
+      FAIL() << "no OutOfMemoryError";
+    } catch (java::lang::OutOfMemoryError* e) {
+      VMPtr<java::lang::OutOfMemoryError> error(e);
+      EXPECT_TRUE(error->getMessage().isNull());
+    }
+    EXPECT_EQ(_VM_vm->collectionCount - collectionsBefore, 3u);
+    EXPECT_EQ(_VM_heapState().limit, limit);
+    // The error was built on the reserve road, which ends with it: the limit
+    // holds again for the next requests, which fail the same way instead of
+    // taking memory past the heap.
+    EXPECT_EQ(VMTestEnv::mainThread()->reportingOutOfMemory, 0);
+    const int64_t inUse = static_cast<int64_t>(_VM_heapState().allocated);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_THROW(VMArray<int8_t>::create(400 << 10), java::lang::OutOfMemoryError*) << i;
+    }
+    EXPECT_LT(static_cast<int64_t>(_VM_heapState().allocated) - inUse, 64 << 10);
+  });
 }
 
-TEST(HeapDeathTest, AnInitialHeapLargerThanTheMaximumIsFatal) {
+// The fatal roads need a process without a VM, or with one of their own
+// heap size: the death tests run the program again rather than copy this
+// process, whose VM earlier tests may have started.
+class HeapDeathTest : public testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(HeapDeathTest, AnInitialHeapLargerThanTheMaximumIsFatal) {
   // The message of a fatal error goes to standard error.
   EXPECT_EXIT(VMTestEnv::start(2 << 20, 1 << 20), testing::ExitedWithCode(1),
               "fatal error: The initial heap size is larger than the maximum heap size.");
@@ -97,27 +113,31 @@ TEST(HeapDeathTest, AnInitialHeapLargerThanTheMaximumIsFatal) {
 
 TEST(Heap, LimitGrowsToTwiceTheUseWithinMinimumAndMaximum) {
   if (_VM_gcStressMode()) GTEST_SKIP() << "counts collections";
-  VMTestEnv::start(64 << 10, 4 << 20);
-  VMPtr<VMArray<int8_t>> a = VMArray<int8_t>::create(100 << 10);
-  EXPECT_EQ(_VM_vm->collectionCount, 1u);
-  const uint64_t limit = _VM_heapState().limit;
-  EXPECT_GE(limit, 2 * (100u << 10));
-  EXPECT_LE(limit, 4u << 20);
+  runInFreshProcess([] {
+    VMTestEnv::start(64 << 10, 4 << 20);
+    VMPtr<VMArray<int8_t>> a = VMArray<int8_t>::create(100 << 10);
+    EXPECT_EQ(_VM_vm->collectionCount, 1u);
+    const uint64_t limit = _VM_heapState().limit;
+    EXPECT_GE(limit, 2 * (100u << 10));
+    EXPECT_LE(limit, 4u << 20);
+  });
 }
 
 TEST(Heap, RequestsTooLargeForTheSizeWordOrTheHeapThrowWithoutCollecting) {
   if (_VM_gcStressMode()) GTEST_SKIP() << "counts collections";
-  VMTestEnv::start(1 << 20, 1 << 20);
-  for (size_t size : {size_t{2} << 20, size_t{0x40000000}, size_t{0xFFFFFFFF}, SIZE_MAX - 8}) {
-    EXPECT_THROW(_VM_alloc(size, true), java::lang::OutOfMemoryError*) << size;
-    VMTestEnv::mainThread()->reportingOutOfMemory = 0;
-  }
-  EXPECT_EQ(_VM_vm->collectionCount, 0u);
-  // An int array whose byte size overflows 32 bits is refused the same way.
-  EXPECT_THROW(VMArray<int64_t>::create(0x7FFFFFFF), java::lang::OutOfMemoryError*);
+  runInFreshProcess([] {
+    VMTestEnv::start(1 << 20, 1 << 20);
+    for (size_t size : {size_t{2} << 20, size_t{0x40000000}, size_t{0xFFFFFFFF}, SIZE_MAX - 8}) {
+      EXPECT_THROW(_VM_alloc(size, true), java::lang::OutOfMemoryError*) << size;
+      VMTestEnv::mainThread()->reportingOutOfMemory = 0;
+    }
+    EXPECT_EQ(_VM_vm->collectionCount, 0u);
+    // An int array whose byte size overflows 32 bits is refused the same way.
+    EXPECT_THROW(VMArray<int64_t>::create(0x7FFFFFFF), java::lang::OutOfMemoryError*);
+  });
 }
 
-TEST(HeapDeathTest, OutOfMemoryWhereThrowingIsNotAllowedIsFatal) {
+TEST_F(HeapDeathTest, OutOfMemoryWhereThrowingIsNotAllowedIsFatal) {
   EXPECT_EXIT(
       {
         VMTestEnv::start(1 << 20, 1 << 20);
@@ -126,7 +146,7 @@ TEST(HeapDeathTest, OutOfMemoryWhereThrowingIsNotAllowedIsFatal) {
       testing::ExitedWithCode(1), "");
 }
 
-TEST(HeapDeathTest, ProcessHeapExhaustedWhileReportingIsFatal) {
+TEST_F(HeapDeathTest, ProcessHeapExhaustedWhileReportingIsFatal) {
   EXPECT_EXIT(
       {
         VMTestEnv::start(1 << 20, 1 << 20);
@@ -137,7 +157,7 @@ TEST(HeapDeathTest, ProcessHeapExhaustedWhileReportingIsFatal) {
       testing::ExitedWithCode(1), "");
 }
 
-TEST(HeapDeathTest, ProcessHeapExhaustedBeforeTheHeapIsEnabledIsFatal) {
+TEST_F(HeapDeathTest, ProcessHeapExhaustedBeforeTheHeapIsEnabledIsFatal) {
   EXPECT_EXIT(
       {
         CeProcessHeap::setAllocationsLeft(0);
@@ -149,14 +169,16 @@ TEST(HeapDeathTest, ProcessHeapExhaustedBeforeTheHeapIsEnabledIsFatal) {
 // The reserve road: while the thread reports an out-of-memory condition its
 // allocations may go past the limit and are counted like any other block.
 TEST(Heap, ReserveBlocksAreCountedAndMarked) {
-  VMTestEnv::start(1 << 20, 1 << 20);
-  VMTestEnv::mainThread()->reportingOutOfMemory = 1;
-  const uint64_t before = allocated();
-  void* block = _VM_alloc(2 << 20, true);
-  EXPECT_EQ(allocated(), before + (2 << 20) + 16);
-  EXPECT_NE(*reinterpret_cast<uint32_t*>(static_cast<char*>(block) - 16) & VM_HEAP_RESERVE_BIT, 0u);
-  _VM_free(block);
-  EXPECT_EQ(allocated(), before);
+  runInFreshProcess([] {
+    VMTestEnv::start(1 << 20, 1 << 20);
+    VMTestEnv::mainThread()->reportingOutOfMemory = 1;
+    const uint64_t before = allocated();
+    void* block = _VM_alloc(2 << 20, true);
+    EXPECT_EQ(allocated(), before + (2 << 20) + 16);
+    EXPECT_NE(*reinterpret_cast<uint32_t*>(static_cast<char*>(block) - 16) & VM_HEAP_RESERVE_BIT, 0u);
+    _VM_free(block);
+    EXPECT_EQ(allocated(), before);
+  });
 }
 
 TEST(Object, NewObjectIsUnderConstructionUntilReferenced) {

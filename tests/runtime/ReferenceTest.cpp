@@ -133,6 +133,9 @@ TEST(Reference, NullDereferenceThrowsNullPointerException) {
 }
 
 TEST(ReferenceDeathTest, StackReferenceWithoutAThreadIsFatal) {
+  // Run again rather than copied: this process may have a VM and a main
+  // thread from earlier tests.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT({ VMPtr<Object> r; }, testing::ExitedWithCode(1), "");
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "CeProcessHeap.h"
+#include "FreshProcess.h"
 #include "VMSmallBlocks.h"
 
 namespace {
@@ -23,15 +24,19 @@ TEST(SmallBlocks, BlocksAreReusedWithinTheirClassAndHandedOutInAddressOrder) {
   VMSmallBlocks::give(other, 16);
 }
 
+// Chunks are kept for the life of the process, so a class without any is
+// found only in a process where nothing took blocks of it yet.
 TEST(SmallBlocks, AClassWithoutChunksReportsAnEmptyPlatformHeap) {
   if (!VMSmallBlocks::kEnabled) GTEST_SKIP() << "sanitizer builds use the platform heap for every block";
-  CeProcessHeap::setAllocationsLeft(0);
-  EXPECT_EQ(VMSmallBlocks::take(256), nullptr);
-  CeProcessHeap::setAllocationsLeft(CeProcessHeap::kUnlimited);
-  std::set<void*> blocks;
-  for (int i = 0; i < 1000; ++i) blocks.insert(VMSmallBlocks::take(256));
-  EXPECT_EQ(blocks.size(), 1000u);
-  EXPECT_EQ(blocks.count(nullptr), 0u);
+  runInFreshProcess([] {
+    CeProcessHeap::setAllocationsLeft(0);
+    EXPECT_EQ(VMSmallBlocks::take(256), nullptr);
+    CeProcessHeap::setAllocationsLeft(CeProcessHeap::kUnlimited);
+    std::set<void*> blocks;
+    for (int i = 0; i < 1000; ++i) blocks.insert(VMSmallBlocks::take(256));
+    EXPECT_EQ(blocks.size(), 1000u);
+    EXPECT_EQ(blocks.count(nullptr), 0u);
+  });
 }
 
 }  // namespace
