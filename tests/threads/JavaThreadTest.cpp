@@ -2,6 +2,7 @@
 // sleep and interrupt, the end of a thread and its uncaught exceptions.
 #include <chrono>
 
+#include "FreshProcess.h"
 #include "HALGlobalLock.h"
 #include "JavaThreadTestSupport.h"
 #include "VMExitException.h"
@@ -85,7 +86,7 @@ TEST_F(JavaThread, ThreadAndRunnableAreRegistered) {
   EXPECT_TRUE(_VM_instanceOf(made.get(), runnable));
 }
 
-TEST_F(JavaThread, NamesPrioritiesAndText) {
+void namesPrioritiesAndText() {
   VMPtr<Thread> first = Thread::_VM_new();
   first->_VM_init();
   VMPtr<Thread> named = Thread::_VM_new();
@@ -114,6 +115,15 @@ TEST_F(JavaThread, NamesPrioritiesAndText) {
   ASSERT_TRUE(waitForEnd(first));
   EXPECT_EQ(self, first);
   EXPECT_EQ(childPriority, 7);
+}
+
+// The count behind the default names belongs to the process and cannot be
+// put back: the test runs in a process of its own, where no thread was made.
+TEST_F(JavaThread, NamesPrioritiesAndText) {
+  runInFreshProcess([] {
+    namesPrioritiesAndText();
+    expectTestThreadsEnded();  // the child ends before the fixture would look
+  });
 }
 
 TEST_F(JavaThread, TheVMsThreadObjectAdoptsTheMainRecord) {
@@ -241,8 +251,11 @@ TEST_F(JavaThread, UncaughtExceptionIsReportedAndEndsOnlyItsThread) {
   testing::internal::CaptureStdout();
   VMPtr<Thread> t = startThread([] { _VM_throwNew<java::lang::RuntimeException>("msg"); });
   ASSERT_TRUE(waitForEnd(t));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Exception in thread \"Thread-1\" java.lang.RuntimeException: msg\n    at <unknown>\n");
+  // The default name's number depends on the threads made before.
+  VMCString name;
+  t->getName()->_VM_toCString(name);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Exception in thread \"") + name.c_str() +
+                                                        "\" java.lang.RuntimeException: msg\n    at <unknown>\n");
   EXPECT_FALSE(t->isAlive());
   EXPECT_EQ(VMThread::countAlive(), 1);
   EXPECT_EQ(t->_VM_record->exceptionInFlight, nullptr);

@@ -22,6 +22,13 @@ bool waitUntilWaiting(const VMPtr<Thread>& t) {
 
 int countRecords() { return java_test::countThreadRecords(); }
 
+void expectTestThreadsEnded() {
+  EXPECT_TRUE(waitUntil([] {
+    _VM_collect();
+    return countRecords() == 1;
+  })) << "a thread of the test did not end";
+}
+
 int positionOf(const std::string& event) {
   auto it = std::find(events.begin(), events.end(), event);
   return it == events.end() ? -1 : static_cast<int>(it - events.begin());

@@ -39,9 +39,13 @@ bool waitForEnd(const VMPtr<java::lang::Thread>& t);
 bool waitUntilWaiting(const VMPtr<java::lang::Thread>& t);
 // How many thread records the VM has.
 int countRecords();
+// Expects every thread of the test to end and its Thread object to go:
+// collections delete the records, which joins their platform threads.
+void expectTestThreadsEnded();
 
 // Every test: a VM whose main thread holds the global lock; death tests
-// re-run the program (the process has threads).
+// re-run the program (the process has threads). The VM is started once per
+// process and shared by the tests that run in it.
 class JavaThreads : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,13 +54,17 @@ class JavaThreads : public ::testing::Test {
     threads_test::events.clear();
   }
 
-  // Every thread of the test has ended and its Thread object is gone:
-  // collections delete the records, which joins their platform threads.
+  // Every thread of the test has ended, and what a test may set on the
+  // shared VM is put back: the main thread has no Thread object and no exit
+  // is requested.
   void TearDown() override {
-    EXPECT_TRUE(threads_test::waitUntil([] {
-      _VM_collect();
-      return countRecords() == 1;
-    })) << "a thread of the test did not end";
+    expectTestThreadsEnded();
+    VMThread* main = VMTestEnv::mainThread();
+    if (main->thread != nullptr) {
+      main->thread->_VM_record = nullptr;
+      main->thread = nullptr;
+    }
+    _VM_vm->exitRequested = 0;
   }
 };
 

@@ -93,16 +93,26 @@ class Worker {
   HALThread* record_ = nullptr;
 };
 
-// Every test: a counting re-attach callback, a record for the main thread, and
-// death tests that re-run the program (the process has threads).
+// Every test: a counting re-attach callback, a record for the main thread
+// with no data word and without the global lock, and death tests that re-run
+// the program (the process has threads).
+//
+// A VM that an earlier test of the program started keeps the main thread's
+// record, its data word, its callbacks and its levels of the global lock:
+// they are set aside for the test and put back afterwards.
 class PlatformThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    callbacksBefore_ = *HAL_getVMCallbacks();
+    hadRecord_ = HAL_getCurrentThread() != nullptr;
+    levelsBefore_ = HAL_suspendGlobalLock();
     VMCallbacks table{};
     table.reattach = countReattach;
     HAL_setVMCallbacks(&table);
     ASSERT_EQ(HAL_attachMainThread(), 1);
+    dataBefore_ = HAL_getCurrentThreadData();
+    HAL_setCurrentThreadData(HAL_getCurrentThread(), 0);
     events.clear();
     reattachCalls = 0;
     reattachedWithoutLock = false;
@@ -110,9 +120,21 @@ class PlatformThreads : public ::testing::Test {
 
   void TearDown() override {
     HAL_suspendGlobalLock();
-    HAL_deleteThread(HAL_getCurrentThread());
     EXPECT_FALSE(reattachedWithoutLock) << "the re-attach callback ran without the global lock";
+    HAL_setVMCallbacks(&callbacksBefore_);
+    if (!hadRecord_) {
+      HAL_deleteThread(HAL_getCurrentThread());
+      return;
+    }
+    HAL_setCurrentThreadData(HAL_getCurrentThread(), dataBefore_);
+    HAL_resumeGlobalLock(levelsBefore_);
   }
+
+ private:
+  VMCallbacks callbacksBefore_{};
+  bool hadRecord_ = false;
+  int levelsBefore_ = 0;
+  uintptr_t dataBefore_ = 0;
 };
 
 }  // namespace threads_test
