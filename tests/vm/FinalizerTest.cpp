@@ -2,6 +2,7 @@
 // awaiting finalization, one finalize() per object.
 #include <gtest/gtest.h>
 
+#include "FreshProcess.h"
 #include "HALCallbacks.h"
 #include "HALGlobalLock.h"
 #include "HALThread.h"
@@ -48,6 +49,8 @@ namespace {
 
 using test::Mortal;
 
+// Every test starts a VM, and a process starts at most one: each test runs
+// in a process of its own.
 void startVM() {
   const VMCallbacks* callbacks = _VM_getCallbacks();
   ASSERT_TRUE(HAL_attachMainThread());
@@ -72,47 +75,55 @@ bool finalizeUntil(int finalized) {
 }
 
 TEST(Finalizer, FinalizesOnceThenTheObjectIsFreed) {
-  startVM();
-  makeFinalizable(Mortal::kPlain, 3);
-  ASSERT_TRUE(finalizeUntil(3));
-  EXPECT_TRUE(_VM_vm->finalizer->isAlive()) << "started by the collection that found work";
-  EXPECT_EQ(_VM_vm->finalizerStartPending, 0);
-  _VM_collect();
-  EXPECT_EQ(Mortal::live, 0);
-  EXPECT_EQ(Mortal::finalized, 3);
+  runInFreshProcess([] {
+    startVM();
+    makeFinalizable(Mortal::kPlain, 3);
+    ASSERT_TRUE(finalizeUntil(3));
+    EXPECT_TRUE(_VM_vm->finalizer->isAlive()) << "started by the collection that found work";
+    EXPECT_EQ(_VM_vm->finalizerStartPending, 0);
+    _VM_collect();
+    EXPECT_EQ(Mortal::live, 0);
+    EXPECT_EQ(Mortal::finalized, 3);
+  });
 }
 
 TEST(Finalizer, AResurrectedObjectIsNotFinalizedTwice) {
-  startVM();
-  makeFinalizable(Mortal::kResurrect);
-  ASSERT_TRUE(finalizeUntil(1));
-  ASSERT_FALSE(Mortal::saved.isNull());
-  EXPECT_EQ(Mortal::saved->_VM_flags & (VM_FLAG_FINALIZABLE | VM_FLAG_FINALIZED), VM_FLAG_FINALIZED);
-  Mortal::saved = nullptr;
-  _VM_collect();
-  Thread::sleep(50);
-  _VM_collect();
-  EXPECT_EQ(Mortal::finalized, 1);
-  EXPECT_EQ(Mortal::live, 0);
+  runInFreshProcess([] {
+    startVM();
+    makeFinalizable(Mortal::kResurrect);
+    ASSERT_TRUE(finalizeUntil(1));
+    ASSERT_FALSE(Mortal::saved.isNull());
+    EXPECT_EQ(Mortal::saved->_VM_flags & (VM_FLAG_FINALIZABLE | VM_FLAG_FINALIZED), VM_FLAG_FINALIZED);
+    Mortal::saved = nullptr;
+    _VM_collect();
+    Thread::sleep(50);
+    _VM_collect();
+    EXPECT_EQ(Mortal::finalized, 1);
+    EXPECT_EQ(Mortal::live, 0);
+  });
 }
 
 TEST(Finalizer, ACollectionInsideFinalizeAndAThrowingFinalizeDoNotStopThePass) {
-  startVM();
-  makeFinalizable(Mortal::kCollect, 2);
-  makeFinalizable(Mortal::kThrow, 2);
-  makeFinalizable(Mortal::kPlain, 2);
-  ASSERT_TRUE(finalizeUntil(6));
-  _VM_collect();
-  EXPECT_EQ(Mortal::live, 0);
+  runInFreshProcess([] {
+    startVM();
+    makeFinalizable(Mortal::kCollect, 2);
+    makeFinalizable(Mortal::kThrow, 2);
+    makeFinalizable(Mortal::kPlain, 2);
+    ASSERT_TRUE(finalizeUntil(6));
+    _VM_collect();
+    EXPECT_EQ(Mortal::live, 0);
+  });
 }
 
 TEST(Finalizer, ShutdownStopsIt) {
-  startVM();
-  makeFinalizable(Mortal::kPlain);
-  ASSERT_TRUE(finalizeUntil(1));
-  VMNative<Thread> finalizer(VMPtr<Thread>(_VM_vm->finalizer));
-  HAL_getVMCallbacks()->destroy();
-  EXPECT_FALSE(finalizer->isAlive());
+  runInFreshProcess([] {
+    startVM();
+    makeFinalizable(Mortal::kPlain);
+    ASSERT_TRUE(finalizeUntil(1));
+    VMNative<Thread> finalizer(VMPtr<Thread>(_VM_vm->finalizer));
+    HAL_getVMCallbacks()->destroy();
+    EXPECT_FALSE(finalizer->isAlive());
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "FreshProcess.h"
 #include "VMExitException.h"
 #include "VMHeap.h"
 #include "VMTestEnv.h"
@@ -45,18 +46,22 @@ TEST(Runtime, ExitNeedsTheExitAllowedFlag) {
     EXPECT_EQ(e->status, 3);
   }
   EXPECT_FALSE(javaHandlerRan);
+  runtime->_VM_setExitAllowed(0);  // as a MIDlet's VM has it
 }
 
+// A heap of its own size: its VM starts in a new process.
 TEST(Runtime, MemoryFiguresAndCollection) {
-  VMTestEnv::start(8 << 20, 8 << 20);
-  VMPtr<Runtime> runtime = Runtime::getRuntime();
-  EXPECT_EQ(runtime->totalMemory(), 8 << 20);
-  const int64_t before = runtime->freeMemory();
-  VMPtr<VMArray<int8_t>> block = VMArray<int8_t>::create(1 << 20);
-  EXPECT_LE(runtime->freeMemory(), before - (1 << 20));
-  block = nullptr;
-  System::gc();
-  EXPECT_GT(runtime->freeMemory(), before - (1 << 20));
+  runInFreshProcess([] {
+    VMTestEnv::start(8 << 20, 8 << 20);
+    VMPtr<Runtime> runtime = Runtime::getRuntime();
+    EXPECT_EQ(runtime->totalMemory(), 8 << 20);
+    const int64_t before = runtime->freeMemory();
+    VMPtr<VMArray<int8_t>> block = VMArray<int8_t>::create(1 << 20);
+    EXPECT_LE(runtime->freeMemory(), before - (1 << 20));
+    block = nullptr;
+    System::gc();
+    EXPECT_GT(runtime->freeMemory(), before - (1 << 20));
+  });
 }
 
 TEST(System, GetPropertyChecksItsKeyAndAsksThePlatform) {
@@ -74,6 +79,7 @@ TEST(System, GetPropertyChecksItsKeyAndAsksThePlatform) {
     EXPECT_EQ(messageOf(e), "key can't be empty");
   }
   EXPECT_TRUE(System::getProperty(String::_VM_fromUTF8("no.such.key")).isNull());
+  const auto lookupBefore = _VM_lookupSystemProperty;
   _VM_lookupSystemProperty = [](const char* key, std::u16string& value) {
     if (std::string(key) != "microedition.platform") return false;
     value = u"jme\u00e9";
@@ -81,6 +87,7 @@ TEST(System, GetPropertyChecksItsKeyAndAsksThePlatform) {
   };
   EXPECT_TRUE(System::getProperty(String::_VM_fromUTF8("microedition.platform"))->_VM_equals("jme\xc3\xa9"));
   EXPECT_TRUE(System::getProperty(String::_VM_fromUTF8("other")).isNull());
+  _VM_lookupSystemProperty = lookupBefore;
 }
 
 TEST(System, OutAndErrAreOneStreamAndTheClockIsEpochTime) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "FreshProcess.h"
 #include "HALCallbacks.h"
 #include "HALEvents.h"
 #include "HALGlobalLock.h"
@@ -96,6 +97,9 @@ namespace {
 
 constexpr uint64_t kHeap = 32ull << 20;
 
+// Every test starts a VM, and a process starts at most one: each test runs
+// in a process of its own (runInFreshProcess).
+//
 // Starts a VM the way the platform does: callbacks installed, the main
 // thread attached and holding the global lock, then the initialise slot.
 int startVM(const char* bootClass) {
@@ -110,27 +114,31 @@ int64_t millisSince(std::chrono::steady_clock::time_point start) {
 }
 
 TEST(VMStartup, WithoutABootClassTheStagesRunAndInitReturnsOne) {
-  ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
-  EXPECT_EQ(_VM_vm->stage, 14);
-  EXPECT_GE(_VM_vm->collectionCount, 1u) << "stage 12 collects once";
-  EXPECT_EQ(_VM_vm->finalizerStartPending, 1) << "nothing was finalizable, so the finalizer never started";
-  EXPECT_FALSE(_VM_vm->finalizer->isAlive());
-  EXPECT_TRUE(_VM_vm->systemThread->getName()->_VM_equals("System"));
-  for (const char* name : {"java.lang.Object", "java.lang.String", "java.lang.Thread", "java.lang.Throwable",
-                           "java.lang.NullPointerException", "java.lang.System"}) {
-    EXPECT_EQ(_VM_findClass(name)->_VM_state, Class::kReady) << name;
-  }
-  EXPECT_EQ(test::Boot::_VM_class->_VM_state, Class::kPending) << "the boot class was not touched";
-  EXPECT_NE(HAL_getEventRegistry(), nullptr);
-  EXPECT_EQ(_VM_specialValues().ready, 1);
-  EXPECT_EQ(_VM_specialValues().floatBits[2], 0x7FC00000u);
+  runInFreshProcess([] {
+    ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
+    EXPECT_EQ(_VM_vm->stage, 14);
+    EXPECT_GE(_VM_vm->collectionCount, 1u) << "stage 12 collects once";
+    EXPECT_EQ(_VM_vm->finalizerStartPending, 1) << "nothing was finalizable, so the finalizer never started";
+    EXPECT_FALSE(_VM_vm->finalizer->isAlive());
+    EXPECT_TRUE(_VM_vm->systemThread->getName()->_VM_equals("System"));
+    for (const char* name : {"java.lang.Object", "java.lang.String", "java.lang.Thread", "java.lang.Throwable",
+                             "java.lang.NullPointerException", "java.lang.System"}) {
+      EXPECT_EQ(_VM_findClass(name)->_VM_state, Class::kReady) << name;
+    }
+    EXPECT_EQ(test::Boot::_VM_class->_VM_state, Class::kPending) << "the boot class was not touched";
+    EXPECT_NE(HAL_getEventRegistry(), nullptr);
+    EXPECT_EQ(_VM_specialValues().ready, 1);
+    EXPECT_EQ(_VM_specialValues().floatBits[2], 0x7FC00000u);
+  });
 }
 
 TEST(VMStartup, TheBootEntryRunsLastOnTheSystemThread) {
-  ASSERT_EQ(startVM("test.Boot"), VMContext::kBootReturned);
-  EXPECT_EQ(test::Seen::stageAtClinit, 14);
-  EXPECT_EQ(test::Seen::stageAtEntry, 14);
-  EXPECT_TRUE(test::Seen::systemThreadNamed);
+  runInFreshProcess([] {
+    ASSERT_EQ(startVM("test.Boot"), VMContext::kBootReturned);
+    EXPECT_EQ(test::Seen::stageAtClinit, 14);
+    EXPECT_EQ(test::Seen::stageAtEntry, 14);
+    EXPECT_TRUE(test::Seen::systemThreadNamed);
+  });
 }
 
 TEST(VMStartup, BootFailuresReturnTwo) {
@@ -138,7 +146,9 @@ TEST(VMStartup, BootFailuresReturnTwo) {
     const char* boot;
     bool exitRequested;
   };
-  // One VM per process: each case runs in a child process.
+  // One VM per process: each case runs in a child process, which runs the
+  // program again rather than copying this one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const Case& c : {Case{"test.Missing", false}, Case{"test.Sleeper", false}, Case{"test.BootThrows", false},
                         Case{"test.BootExits", true}}) {
     EXPECT_EXIT(
@@ -152,21 +162,25 @@ TEST(VMStartup, BootFailuresReturnTwo) {
 }
 
 TEST(VMStartup, TheExitEventSetsExitRequested) {
-  ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
-  EXPECT_EQ(_VM_vm->exitRequested, 0);
-  HAL_broadcastEvent(HAL_EVENT_PAUSE, 0, nullptr);
-  EXPECT_EQ(_VM_vm->exitRequested, 0);
-  HAL_broadcastEvent(HAL_EVENT_EXIT, 0, nullptr);
-  EXPECT_EQ(_VM_vm->exitRequested, 1);
+  runInFreshProcess([] {
+    ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
+    EXPECT_EQ(_VM_vm->exitRequested, 0);
+    HAL_broadcastEvent(HAL_EVENT_PAUSE, 0, nullptr);
+    EXPECT_EQ(_VM_vm->exitRequested, 0);
+    HAL_broadcastEvent(HAL_EVENT_EXIT, 0, nullptr);
+    EXPECT_EQ(_VM_vm->exitRequested, 1);
+  });
 }
 
 TEST(VMShutdown, WithOnlyTheMainThreadItIsQuick) {
-  ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
-  const auto start = std::chrono::steady_clock::now();
-  HAL_getVMCallbacks()->destroy();
-  EXPECT_LT(millisSince(start), 100);
-  EXPECT_EQ(_VM_vm, nullptr);
-  EXPECT_EQ(HAL_getEventRegistry(), nullptr);
+  runInFreshProcess([] {
+    ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
+    const auto start = std::chrono::steady_clock::now();
+    HAL_getVMCallbacks()->destroy();
+    EXPECT_LT(millisSince(start), 100);
+    EXPECT_EQ(_VM_vm, nullptr);
+    EXPECT_EQ(HAL_getEventRegistry(), nullptr);
+  });
 }
 
 VMPtr<Thread> startSleeper(bool endOnInterrupt) {
@@ -194,16 +208,18 @@ class VMShutdown : public testing::TestWithParam<ShutdownCase> {};
 
 TEST_P(VMShutdown, WaitsForTheThreadsLeft) {
   const ShutdownCase& c = GetParam();
-  ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
-  VMNative<Thread> sleeper(startSleeper(c.endsOnInterrupt));
-  const auto start = std::chrono::steady_clock::now();
-  HAL_getVMCallbacks()->destroy();
-  const int64_t took = millisSince(start);
-  EXPECT_GE(took, c.atLeastMs);
-  EXPECT_LT(took, c.belowMs);
-  if (c.endsOnInterrupt) {
-    EXPECT_FALSE(sleeper->isAlive());
-  }
+  runInFreshProcess([&c] {
+    ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
+    VMNative<Thread> sleeper(startSleeper(c.endsOnInterrupt));
+    const auto start = std::chrono::steady_clock::now();
+    HAL_getVMCallbacks()->destroy();
+    const int64_t took = millisSince(start);
+    EXPECT_GE(took, c.atLeastMs);
+    EXPECT_LT(took, c.belowMs);
+    if (c.endsOnInterrupt) {
+      EXPECT_FALSE(sleeper->isAlive());
+    }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, VMShutdown,
