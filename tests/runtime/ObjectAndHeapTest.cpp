@@ -221,7 +221,9 @@ TEST(Object, AFullObjectTableGivesOutOfMemoryError) {
   // from the size classes, which sanitizer builds do without.
   if (!VMSmallBlocks::kEnabled) GTEST_SKIP() << "no size classes in sanitizer builds";
   VMObjectList& table = _VM_objects();
-  VMPtr<VMArray<Object>> keep = VMArray<Object>::create(100000);
+  // Room for every entry the table has, however large earlier tests made it
+  // (making the array may double it once).
+  VMPtr<VMArray<Object>> keep = VMArray<Object>::create(static_cast<int32_t>(2 * table.capacity + 2));
   int32_t kept = 0;
   while (table.count + 1 < table.capacity) keep->set(kept++, Object::_VM_new());
   const uint32_t capacity = table.capacity;
