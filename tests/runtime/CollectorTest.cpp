@@ -1,7 +1,7 @@
 // The collector: what survives a collection and what is freed.
 #include <gtest/gtest.h>
 
-#include "FreshProcess.h"
+#include "OwnProcess.h"
 #include "VMArray.h"
 #include "VMClassKit.h"
 #include "VMCollector.h"
@@ -99,7 +99,7 @@ TEST(Collector, ObjectsUnderConstructionSurviveWithWhatTheyReference) {
 // one of its own.
 TEST(Collector, AMillionObjectChainDoesNotOverflowTheStack) {
   if (_VM_gcStressMode()) GTEST_SKIP() << "a million collections";
-  runInFreshProcess([] {
+  inOwnProcess([] {
     VMTestEnv::start(512ull << 20, 512ull << 20);
     collect();
     const int base = Node::live;

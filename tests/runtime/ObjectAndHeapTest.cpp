@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "CeProcessHeap.h"
-#include "FreshProcess.h"
 #include "HALMemory.h"
+#include "OwnProcess.h"
 #include "VMClassKit.h"
 #include "VMCollector.h"
 #include "VMContext.h"
@@ -53,7 +53,7 @@ TEST(Heap, BlocksTakenWhileDisabledAreNeverCounted) {
 // The tests below that size the heap start a VM of their own: the heap's
 // size is set once, when the process starts its VM.
 TEST(Heap, FreeMemoryIsClampedAtZero) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     VMTestEnv::start(1 << 20, 1 << 20);
     EXPECT_EQ(_VM_getTotalMemory(), 1 << 20);
     EXPECT_GT(_VM_getFreeMemory(), 0);
@@ -69,7 +69,7 @@ TEST(Heap, FreeMemoryIsClampedAtZero) {
 // that does not fit after three collections throws OutOfMemoryError.
 TEST(Heap, FullHeapCollectsThreeTimesThenThrowsOutOfMemoryError) {
   if (_VM_gcStressMode()) GTEST_SKIP() << "counts collections";
-  runInFreshProcess([] {
+  inOwnProcess([] {
     // The class registry takes its part of the heap at start; what is left
     // holds the kept array but not a second one.
     VMTestEnv::start(1 << 20, 1 << 20);
@@ -113,7 +113,7 @@ TEST_F(HeapDeathTest, AnInitialHeapLargerThanTheMaximumIsFatal) {
 
 TEST(Heap, LimitGrowsToTwiceTheUseWithinMinimumAndMaximum) {
   if (_VM_gcStressMode()) GTEST_SKIP() << "counts collections";
-  runInFreshProcess([] {
+  inOwnProcess([] {
     VMTestEnv::start(64 << 10, 4 << 20);
     VMPtr<VMArray<int8_t>> a = VMArray<int8_t>::create(100 << 10);
     EXPECT_EQ(_VM_vm->collectionCount, 1u);
@@ -125,7 +125,7 @@ TEST(Heap, LimitGrowsToTwiceTheUseWithinMinimumAndMaximum) {
 
 TEST(Heap, RequestsTooLargeForTheSizeWordOrTheHeapThrowWithoutCollecting) {
   if (_VM_gcStressMode()) GTEST_SKIP() << "counts collections";
-  runInFreshProcess([] {
+  inOwnProcess([] {
     VMTestEnv::start(1 << 20, 1 << 20);
     for (size_t size : {size_t{2} << 20, size_t{0x40000000}, size_t{0xFFFFFFFF}, SIZE_MAX - 8}) {
       EXPECT_THROW(_VM_alloc(size, true), java::lang::OutOfMemoryError*) << size;
@@ -169,7 +169,7 @@ TEST_F(HeapDeathTest, ProcessHeapExhaustedBeforeTheHeapIsEnabledIsFatal) {
 // The reserve road: while the thread reports an out-of-memory condition its
 // allocations may go past the limit and are counted like any other block.
 TEST(Heap, ReserveBlocksAreCountedAndMarked) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     VMTestEnv::start(1 << 20, 1 << 20);
     VMTestEnv::mainThread()->reportingOutOfMemory = 1;
     const uint64_t before = allocated();

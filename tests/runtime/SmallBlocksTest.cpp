@@ -4,7 +4,7 @@
 #include <set>
 
 #include "CeProcessHeap.h"
-#include "FreshProcess.h"
+#include "OwnProcess.h"
 #include "VMSmallBlocks.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // Both tests run in a new process.
 TEST(SmallBlocks, BlocksAreReusedWithinTheirClassAndHandedOutInAddressOrder) {
   if (!VMSmallBlocks::kEnabled) GTEST_SKIP() << "sanitizer builds use the platform heap for every block";
-  runInFreshProcess([] {
+  inOwnProcess([] {
     EXPECT_FALSE(VMSmallBlocks::serves(VMSmallBlocks::kMaxBlock + 1));
     char* a = static_cast<char*>(VMSmallBlocks::take(100));
     char* b = static_cast<char*>(VMSmallBlocks::take(112));  // same 112-byte class
@@ -32,7 +32,7 @@ TEST(SmallBlocks, BlocksAreReusedWithinTheirClassAndHandedOutInAddressOrder) {
 
 TEST(SmallBlocks, AClassWithoutChunksReportsAnEmptyPlatformHeap) {
   if (!VMSmallBlocks::kEnabled) GTEST_SKIP() << "sanitizer builds use the platform heap for every block";
-  runInFreshProcess([] {
+  inOwnProcess([] {
     CeProcessHeap::setAllocationsLeft(0);
     EXPECT_EQ(VMSmallBlocks::take(256), nullptr);
     CeProcessHeap::setAllocationsLeft(CeProcessHeap::kUnlimited);

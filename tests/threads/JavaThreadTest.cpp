@@ -2,9 +2,9 @@
 // sleep and interrupt, the end of a thread and its uncaught exceptions.
 #include <chrono>
 
-#include "FreshProcess.h"
 #include "HALGlobalLock.h"
 #include "JavaThreadTestSupport.h"
+#include "OwnProcess.h"
 #include "VMExitException.h"
 #include "VMThrow.h"
 #include "java_lang_IllegalThreadStateException.h"
@@ -120,7 +120,7 @@ void namesPrioritiesAndText() {
 // The count behind the default names belongs to the process and cannot be
 // put back: the test runs in a process of its own, where no thread was made.
 TEST_F(JavaThread, NamesPrioritiesAndText) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     namesPrioritiesAndText();
     expectTestThreadsEnded();  // the child ends before the fixture would look
   });

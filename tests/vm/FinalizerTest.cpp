@@ -2,10 +2,10 @@
 // awaiting finalization, one finalize() per object.
 #include <gtest/gtest.h>
 
-#include "FreshProcess.h"
 #include "HALCallbacks.h"
 #include "HALGlobalLock.h"
 #include "HALThread.h"
+#include "OwnProcess.h"
 #include "VMClassKit.h"
 #include "VMCollector.h"
 #include "VMContext.h"
@@ -75,7 +75,7 @@ bool finalizeUntil(int finalized) {
 }
 
 TEST(Finalizer, FinalizesOnceThenTheObjectIsFreed) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     startVM();
     makeFinalizable(Mortal::kPlain, 3);
     ASSERT_TRUE(finalizeUntil(3));
@@ -88,7 +88,7 @@ TEST(Finalizer, FinalizesOnceThenTheObjectIsFreed) {
 }
 
 TEST(Finalizer, AResurrectedObjectIsNotFinalizedTwice) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     startVM();
     makeFinalizable(Mortal::kResurrect);
     ASSERT_TRUE(finalizeUntil(1));
@@ -104,7 +104,7 @@ TEST(Finalizer, AResurrectedObjectIsNotFinalizedTwice) {
 }
 
 TEST(Finalizer, ACollectionInsideFinalizeAndAThrowingFinalizeDoNotStopThePass) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     startVM();
     makeFinalizable(Mortal::kCollect, 2);
     makeFinalizable(Mortal::kThrow, 2);
@@ -116,7 +116,7 @@ TEST(Finalizer, ACollectionInsideFinalizeAndAThrowingFinalizeDoNotStopThePass) {
 }
 
 TEST(Finalizer, ShutdownStopsIt) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     startVM();
     makeFinalizable(Mortal::kPlain);
     ASSERT_TRUE(finalizeUntil(1));

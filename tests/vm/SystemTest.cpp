@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "FreshProcess.h"
+#include "OwnProcess.h"
 #include "VMExitException.h"
 #include "VMHeap.h"
 #include "VMTestEnv.h"
@@ -51,7 +51,7 @@ TEST(Runtime, ExitNeedsTheExitAllowedFlag) {
 
 // A heap of its own size: its VM starts in a new process.
 TEST(Runtime, MemoryFiguresAndCollection) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     VMTestEnv::start(8 << 20, 8 << 20);
     VMPtr<Runtime> runtime = Runtime::getRuntime();
     EXPECT_EQ(runtime->totalMemory(), 8 << 20);

@@ -3,11 +3,11 @@
 
 #include <chrono>
 
-#include "FreshProcess.h"
 #include "HALCallbacks.h"
 #include "HALEvents.h"
 #include "HALGlobalLock.h"
 #include "HALThread.h"
+#include "OwnProcess.h"
 #include "VMClassKit.h"
 #include "VMContext.h"
 #include "VMExitException.h"
@@ -98,7 +98,7 @@ namespace {
 constexpr uint64_t kHeap = 32ull << 20;
 
 // Every test starts a VM, and a process starts at most one: each test runs
-// in a process of its own (runInFreshProcess).
+// in a process of its own (inOwnProcess).
 //
 // Starts a VM the way the platform does: callbacks installed, the main
 // thread attached and holding the global lock, then the initialise slot.
@@ -114,7 +114,7 @@ int64_t millisSince(std::chrono::steady_clock::time_point start) {
 }
 
 TEST(VMStartup, WithoutABootClassTheStagesRunAndInitReturnsOne) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
     EXPECT_EQ(_VM_vm->stage, 14);
     EXPECT_GE(_VM_vm->collectionCount, 1u) << "stage 12 collects once";
@@ -133,7 +133,7 @@ TEST(VMStartup, WithoutABootClassTheStagesRunAndInitReturnsOne) {
 }
 
 TEST(VMStartup, TheBootEntryRunsLastOnTheSystemThread) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     ASSERT_EQ(startVM("test.Boot"), VMContext::kBootReturned);
     EXPECT_EQ(test::Seen::stageAtClinit, 14);
     EXPECT_EQ(test::Seen::stageAtEntry, 14);
@@ -162,7 +162,7 @@ TEST(VMStartup, BootFailuresReturnTwo) {
 }
 
 TEST(VMStartup, TheExitEventSetsExitRequested) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
     EXPECT_EQ(_VM_vm->exitRequested, 0);
     HAL_broadcastEvent(HAL_EVENT_PAUSE, 0, nullptr);
@@ -173,7 +173,7 @@ TEST(VMStartup, TheExitEventSetsExitRequested) {
 }
 
 TEST(VMShutdown, WithOnlyTheMainThreadItIsQuick) {
-  runInFreshProcess([] {
+  inOwnProcess([] {
     ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
     const auto start = std::chrono::steady_clock::now();
     HAL_getVMCallbacks()->destroy();
@@ -208,7 +208,7 @@ class VMShutdown : public testing::TestWithParam<ShutdownCase> {};
 
 TEST_P(VMShutdown, WaitsForTheThreadsLeft) {
   const ShutdownCase& c = GetParam();
-  runInFreshProcess([&c] {
+  inOwnProcess([&c] {
     ASSERT_EQ(startVM(nullptr), VMContext::kNoBootClass);
     VMNative<Thread> sleeper(startSleeper(c.endsOnInterrupt));
     const auto start = std::chrono::steady_clock::now();
