@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "AppProcess.h"
+#include "ScopedEnv.h"
 #include "ShellTestSupport.h"
 #include "VirtualDisplay.h"
 
@@ -185,7 +186,7 @@ TEST_P(LostDisplay, EndsThroughTheExitSequenceWithOne) {
   const bool serverEnds = GetParam();
   auto display = std::make_unique<VirtualDisplay>();
   if (display->name().empty()) GTEST_SKIP() << "no Xvfb";
-  setenv("DISPLAY", display->name().c_str(), 1);
+  const ScopedEnv onDisplay("DISPLAY", display->name().c_str());
   AppProcess app(kTestApp, testProperties());
   ChildErrorOutput errors;
   app.startInWindow();

@@ -17,7 +17,7 @@ ShellTestFolder& ShellTestFolder::instance() {
 ShellTestFolder::ShellTestFolder() : owner_(getpid()) {
   root_ = std::filesystem::temp_directory_path() / ("jme-shell-" + std::to_string(getpid()));
   std::filesystem::create_directories(root_ / "properties");
-  writeProperties("app.prop", "MIDlet-Name: shelltest-" + std::to_string(getpid()) + "\n");
+  nameApplication("");
 }
 
 ShellTestFolder::~ShellTestFolder() {
@@ -29,6 +29,10 @@ void ShellTestFolder::use() { DeviceProfile::instance().setProgramDirectory(root
 
 void ShellTestFolder::writeProperties(const char* name, const std::string& text) {
   std::ofstream(root_ / "properties" / name, std::ios::binary) << text;
+}
+
+void ShellTestFolder::nameApplication(const std::string& suffix) {
+  writeProperties("app.prop", "MIDlet-Name: shelltest-" + std::to_string(getpid()) + suffix + "\n");
 }
 
 ChildErrorOutput::ChildErrorOutput() {

@@ -18,6 +18,9 @@ class ShellTestFolder {
   const std::filesystem::path& path() const { return root_; }
   // Writes properties/<name>.
   void writeProperties(const char* name, const std::string& text);
+  // Names the application "shelltest-<pid><suffix>" in app.prop (the name
+  // of its single-instance lock).
+  void nameApplication(const std::string& suffix);
 
  private:
   ShellTestFolder();

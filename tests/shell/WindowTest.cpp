@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "CeDisplay.h"
+#include "CeWindowManager.h"
 #include "HALCallbacks.h"
 #include "HALDisplayable.h"
 #include "HALEvents.h"
@@ -32,12 +34,35 @@ int recordEvent(int type, int count, const intptr_t* payload) {
 class Window : public testing::Test {
  protected:
   void SetUp() override {
+    // A name, and so a lock, of its own for each test: a refused second
+    // window (SecondWindowOfTheSameNameIsRefused) loses the handle of the
+    // lock the first one took, which this process then holds until it ends.
+    static int windows = 0;
+    ShellTestFolder::instance().nameApplication("-" + std::to_string(++windows));
     ShellTestFolder::instance().use();
     HAL_loadProperties();  // the name of this process's own lock
     VMCallbacks table{nullptr, recordEvent, nullptr, nullptr, nullptr, nullptr};
     HAL_setVMCallbacks(&table);
     HAL_createEventRegistry();
     ASSERT_EQ(HAL_createMainWindow(nullptr, 1), 1);
+  }
+  // Gives back what SetUp and the test made (the window, this process's
+  // lock, the registry notifications, the event registry, a requested
+  // orientation), so that the next test makes its window anew on an upright
+  // display and records only its own events.
+  void TearDown() override {
+    HAL_setOrientation(0);
+    if (IsWindow(HAL_getMainWindow())) DestroyWindow(HAL_getMainWindow());
+    HAL_closeRegistryNotifications();
+    HAL_closeInstanceLock();
+    HAL_deleteEventRegistry();
+    HAL_freeProperties();
+    const VMCallbacks defaults{};
+    HAL_setVMCallbacks(&defaults);
+    CeWindowManager::reset();
+    CeDisplay::reset();
+    events.clear();
+    ShellTestFolder::instance().nameApplication("");
   }
   // Dispatches every queued message as the loop does.
   void pump() {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DeviceProfile.h"
+#include "ScopedEnv.h"
 #include "StandInTestSupport.h"
 
 using namespace ce;
@@ -138,27 +139,24 @@ TEST_F(Display, TheEnvironmentMayChangeTheScreenTheModelAndTheMemory) {
   } cases[] = {{"320x240", 320, 240}, {"480x800", 480, 800}, {"320x", 240, 320}, {"0x100", 240, 320},
                {"99999x10", 240, 320}, {"320x240junk", 240, 320}, {"-5x10", 240, 320}, {"", 240, 320}};
   for (const auto& c : cases) {
-    setenv("JME_SCREEN", c.screen, 1);
+    const ScopedEnv screen("JME_SCREEN", c.screen);
     DeviceProfile::instance().loadDefaults();
     CeDisplay::reset();
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), c.width) << c.screen;
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), c.height) << c.screen;
   }
-  unsetenv("JME_SCREEN");
-  setenv("JME_OEM_INFO", "SAMSUNG", 1);
-  setenv("JME_MEMORY_MB", "12", 1);
+  const ScopedEnv screen("JME_SCREEN", nullptr), oem("JME_OEM_INFO", "SAMSUNG");
+  const ScopedEnv memoryMb("JME_MEMORY_MB", "12");
   DeviceProfile::instance().loadDefaults();
   EXPECT_EQ(DeviceProfile::instance().facts().oemInfo, u"SAMSUNG");
   MEMORYSTATUS memory{};
   GlobalMemoryStatus(&memory);
   EXPECT_EQ(memory.dwAvailPhys, 12ull << 20);
   EXPECT_EQ(memory.dwAvailVirtual, 12ull << 20);
-  setenv("JME_MEMORY_MB", "lots", 1);
+  const ScopedEnv badMemory("JME_MEMORY_MB", "lots");
   DeviceProfile::instance().loadDefaults();
   GlobalMemoryStatus(&memory);
   EXPECT_EQ(memory.dwAvailPhys, 64ull << 20);
-  unsetenv("JME_OEM_INFO");
-  unsetenv("JME_MEMORY_MB");
 }
 
 class Registry : public testing::Test {

@@ -32,6 +32,11 @@ class Frames : public testing::Test {
     main = RecordingWindows::create(u"Main");
     MoveWindow(main, 0, 0, 240, 320, FALSE);  // full screen
     drain();
+    // The presenter keeps its picture of the screen for the process's life:
+    // black again, as a new process starts it, and that frame forgotten.
+    const std::vector<uint16_t> black(240 * 320, 0);
+    CeFramePresenter::present(main, black.data(), 240, 320, 240);
+    CeHeadlessBackend::instance().clearFrames();
   }
 
   // The screen presentation's blit: a bitmap of the pixels into the window.

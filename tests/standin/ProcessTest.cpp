@@ -17,6 +17,7 @@
 #include "CeHeadlessBackend.h"
 #include "CeText.h"
 #include "DeviceProfile.h"
+#include "OwnProcess.h"
 #include "StandInTestSupport.h"
 
 using namespace ce;
@@ -132,38 +133,45 @@ TEST(Process, TheNamedLockStaysSingleWhileHoldersComeAndGo) {
   EXPECT_FALSE(lockFileExists(id));
 }
 
+// The first instance is a forked child that starts threads. Under
+// ThreadSanitizer that works only when the forking process has no threads,
+// and the stand-in's threads that earlier tests started (signals, front
+// requests) run for the process's life: the test runs in a child process of
+// its own.
 TEST(Process, ASecondInstanceBringsTheFirstToTheFront) {
-  const std::u16string className = unique("front-");
-  const pid_t first = forkReady([&](int ready) {
-    resetStandIn();
-    HWND window = RecordingWindows::create(className.c_str());
-    CeHeadlessBackend::activate(false);  // another program is in front
-    drain();
-    RecordingWindows::clear();
-    const char byte = 1;
-    if (write(ready, &byte, 1) != 1) return 2;
-    SetTimer(window, 1, 10000, nullptr);  // gives up after ten seconds
-    MSG msg{};
-    while (GetMessageW(&msg, nullptr, 0, 0)) {
-      if (msg.message == WM_TIMER) return 3;
-      if (msg.message == WM_ACTIVATE && msg.wParam == WA_ACTIVE) {
-        return CeHeadlessBackend::instance().raiseCount() == 1 ? 0 : 4;
+  inOwnProcess([] {
+    const std::u16string className = unique("front-");
+    const pid_t first = forkReady([&](int ready) {
+      resetStandIn();
+      HWND window = RecordingWindows::create(className.c_str());
+      CeHeadlessBackend::activate(false);  // another program is in front
+      drain();
+      RecordingWindows::clear();
+      const char byte = 1;
+      if (write(ready, &byte, 1) != 1) return 2;
+      SetTimer(window, 1, 10000, nullptr);  // gives up after ten seconds
+      MSG msg{};
+      while (GetMessageW(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_TIMER) return 3;
+        if (msg.message == WM_ACTIVATE && msg.wParam == WA_ACTIVE) {
+          return CeHeadlessBackend::instance().raiseCount() == 1 ? 0 : 4;
+        }
       }
-    }
-    return 5;
+      return 5;
+    });
+    ASSERT_GT(first, 0);
+    HWND other = FindWindowW(className.c_str(), nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(IsWindow(other));  // not a window of this process
+    EXPECT_TRUE(IsWindowEnabled(other));
+    EXPECT_TRUE(SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(other) | 1)));
+    EXPECT_TRUE(ShowWindow(other, SW_RESTORE));
+    EXPECT_EQ(exitCode(first), 0);
+    // Gone, it is found no more.
+    EXPECT_FALSE(IsWindowEnabled(other));
+    EXPECT_EQ(FindWindowW(className.c_str(), nullptr), nullptr);
+    EXPECT_FALSE(SetForegroundWindow(other));
   });
-  ASSERT_GT(first, 0);
-  HWND other = FindWindowW(className.c_str(), nullptr);
-  ASSERT_NE(other, nullptr);
-  EXPECT_FALSE(IsWindow(other));  // not a window of this process
-  EXPECT_TRUE(IsWindowEnabled(other));
-  EXPECT_TRUE(SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(other) | 1)));
-  EXPECT_TRUE(ShowWindow(other, SW_RESTORE));
-  EXPECT_EQ(exitCode(first), 0);
-  // Gone, it is found no more.
-  EXPECT_FALSE(IsWindowEnabled(other));
-  EXPECT_EQ(FindWindowW(className.c_str(), nullptr), nullptr);
-  EXPECT_FALSE(SetForegroundWindow(other));
 }
 
 TEST(Process, TerminationSignalsCloseTheMainWindow) {

@@ -11,12 +11,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CeFramePresenter.h"
 #include "CeSdlBackend.h"
+#include "OwnProcess.h"
+#include "ScopedEnv.h"
 #include "StandInTestSupport.h"
 #include "VirtualDisplay.h"
 
@@ -82,18 +85,25 @@ CeSdlBackend& startSdl() {
   return static_cast<CeSdlBackend&>(CeBackend::current());
 }
 
+// SDL's video starts once per process, on the driver and the display of
+// that moment, and the backend opens its window once: each test of the SDL2
+// backend runs in a child process of its own.
 class SdlDummy : public testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    unsetenv("JME_BACKEND");
-    resetStandIn();
-    sdl = &startSdl();
-    main = RecordingWindows::create(u"Dummy", u"The \x00e9 game");
-    drain();
-    RecordingWindows::clear();
+  // Runs `body` in a child process with the backend started there.
+  template <typename F>
+  void startedInOwnProcess(F body) {
+    inOwnProcess([&] {
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      unsetenv("JME_BACKEND");
+      resetStandIn();
+      sdl = &startSdl();
+      main = RecordingWindows::create(u"Dummy", u"The \x00e9 game");
+      drain();
+      RecordingWindows::clear();
+      body();
+    });
   }
-  void TearDown() override { CeBackend::use(nullptr); }
 
   // Pushes an SDL event and reads what it became.
   std::vector<Recorded> through(SDL_Event event) {
@@ -107,22 +117,24 @@ class SdlDummy : public testing::Test {
 };
 
 TEST_F(SdlDummy, TheWindowIsNamedAndScaledAndShowsTheFrame) {
-  ASSERT_NE(sdl->window(), nullptr);
-  EXPECT_STREQ(SDL_GetWindowTitle(sdl->window()), "The \xc3\xa9 game");
-  // The dummy desktop is 1024 x 768: the largest scale that leaves room
-  // for the window's frame is 2.1, not the whole factor 2.
-  EXPECT_DOUBLE_EQ(sdl->scale(), 2.1);
-  EXPECT_TRUE(SDL_GetWindowFlags(sdl->window()) & SDL_WINDOW_RESIZABLE);
-  int w = 0, h = 0;
-  SDL_GetWindowSize(sdl->window(), &w, &h);
-  EXPECT_EQ(w, 504);
-  EXPECT_EQ(h, 672);
-  MoveWindow(main, 0, 0, 240, 320, FALSE);
-  const auto pixels = pattern(240, 320);
-  ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
-  const auto shown = readBack(*sdl, &w, &h);
-  if (shown.empty()) GTEST_SKIP() << "the renderer cannot be read back: " << SDL_GetError();
-  EXPECT_EQ(mismatches(*sdl, shown, w, pixels), 0);
+  startedInOwnProcess([&] {
+    ASSERT_NE(sdl->window(), nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(sdl->window()), "The \xc3\xa9 game");
+    // The dummy desktop is 1024 x 768: the largest scale that leaves room
+    // for the window's frame is 2.1, not the whole factor 2.
+    EXPECT_DOUBLE_EQ(sdl->scale(), 2.1);
+    EXPECT_TRUE(SDL_GetWindowFlags(sdl->window()) & SDL_WINDOW_RESIZABLE);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl->window(), &w, &h);
+    EXPECT_EQ(w, 504);
+    EXPECT_EQ(h, 672);
+    MoveWindow(main, 0, 0, 240, 320, FALSE);
+    const auto pixels = pattern(240, 320);
+    ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
+    const auto shown = readBack(*sdl, &w, &h);
+    if (shown.empty()) GTEST_SKIP() << "the renderer cannot be read back: " << SDL_GetError();
+    EXPECT_EQ(mismatches(*sdl, shown, w, pixels), 0);
+  });
 }
 
 TEST(SdlPlacement, TheScreenFitsTheDesktopAndTheWindow) {
@@ -174,231 +186,246 @@ TEST(SdlPlacement, TheScreenFitsTheDesktopAndTheWindow) {
 // A still page: the same frame again is not presented; a changed one is,
 // and so is the same one when the window lost its picture or changed size.
 TEST_F(SdlDummy, OnlyAChangedFrameOrAWindowThatNeedsItIsPresented) {
-  MoveWindow(main, 0, 0, 240, 320, FALSE);
-  auto pixels = pattern(240, 320);
-  const uint64_t before = sdl->presentedFrames();
-  for (int i = 0; i < 5; ++i) {
+  startedInOwnProcess([&] {
+    MoveWindow(main, 0, 0, 240, 320, FALSE);
+    auto pixels = pattern(240, 320);
+    const uint64_t before = sdl->presentedFrames();
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
+      drain();
+    }
+    EXPECT_EQ(sdl->presentedFrames(), before + 1);
+    pixels[240 * 320 - 1] ^= 1;  // one pixel changed
     ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
+    EXPECT_EQ(sdl->presentedFrames(), before + 2);
+    int w = 0, h = 0;
+    auto shown = readBack(*sdl, &w, &h);
+    if (!shown.empty()) {
+      EXPECT_EQ(mismatches(*sdl, shown, w, pixels), 0);
+    }
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.windowID = SDL_GetWindowID(sdl->window());
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
     drain();
-  }
-  EXPECT_EQ(sdl->presentedFrames(), before + 1);
-  pixels[240 * 320 - 1] ^= 1;  // one pixel changed
-  ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
-  EXPECT_EQ(sdl->presentedFrames(), before + 2);
-  int w = 0, h = 0;
-  auto shown = readBack(*sdl, &w, &h);
-  if (!shown.empty()) {
-    EXPECT_EQ(mismatches(*sdl, shown, w, pixels), 0);
-  }
+    EXPECT_EQ(sdl->presentedFrames(), before + 3);
+    drain();
+    EXPECT_EQ(sdl->presentedFrames(), before + 3);
 
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.windowID = SDL_GetWindowID(sdl->window());
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  SDL_PushEvent(&exposed);
-  drain();
-  EXPECT_EQ(sdl->presentedFrames(), before + 3);
-  drain();
-  EXPECT_EQ(sdl->presentedFrames(), before + 3);
-
-  // A wider window: the picture keeps its aspect between black bars.
-  SDL_SetWindowSize(sdl->window(), 1000, 640);
-  drain();
-  EXPECT_EQ(sdl->presentedFrames(), before + 4);
-  shown = readBack(*sdl, &w, &h);
-  ASSERT_EQ(w, 1000);
-  if (!shown.empty()) {
-    EXPECT_EQ(mismatches(*sdl, shown, w, pixels), 0);
-    EXPECT_EQ(shown[320 * w + 100], 0);  // the left bar
-    EXPECT_EQ(shown[320 * w + 900], 0);  // the right bar
-  }
-  ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
-  EXPECT_EQ(sdl->presentedFrames(), before + 4);
+    // A wider window: the picture keeps its aspect between black bars.
+    SDL_SetWindowSize(sdl->window(), 1000, 640);
+    drain();
+    EXPECT_EQ(sdl->presentedFrames(), before + 4);
+    shown = readBack(*sdl, &w, &h);
+    ASSERT_EQ(w, 1000);
+    if (!shown.empty()) {
+      EXPECT_EQ(mismatches(*sdl, shown, w, pixels), 0);
+      EXPECT_EQ(shown[320 * w + 100], 0);  // the left bar
+      EXPECT_EQ(shown[320 * w + 900], 0);  // the right bar
+    }
+    ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
+    EXPECT_EQ(sdl->presentedFrames(), before + 4);
+  });
 }
 
 TEST_F(SdlDummy, KeysBecomeThePhonesVirtualKeys) {
-  const struct {
-    SDL_Keycode key;
-    UINT virtualKey;
-    uint16_t mod = KMOD_NONE;
-  } cases[] = {{SDLK_8, VK_ASTERISK, KMOD_LSHIFT}, {SDLK_3, VK_POUND, KMOD_RSHIFT}, {SDLK_3, '3'},
-               {SDLK_UP, VK_UP},       {SDLK_DOWN, VK_DOWN},       {SDLK_LEFT, VK_LEFT},
-               {SDLK_RIGHT, VK_RIGHT}, {SDLK_RETURN, VK_RETURN},   {SDLK_F1, VK_F1},
-               {SDLK_F2, VK_F2},       {SDLK_7, '7'},              {SDLK_KP_7, VK_NUMPAD0 + 7},
-               {SDLK_ASTERISK, VK_ASTERISK}, {SDLK_KP_MULTIPLY, VK_ASTERISK}, {SDLK_HASH, VK_POUND},
-               {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_BACKSPACE, VK_BACK}, {SDLK_q, 'Q'}};
-  for (const auto& c : cases) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = c.key;
-    event.key.keysym.mod = c.mod;
-    event.key.keysym.scancode = SDL_SCANCODE_A;
-    event.key.repeat = 1;
-    const auto taken = through(event);
-    ASSERT_EQ(taken.size(), 1u) << c.key;
-    EXPECT_EQ(taken[0].message, WM_KEYDOWN);
-    EXPECT_EQ(taken[0].wParam, c.virtualKey) << c.key;
-    EXPECT_EQ(static_cast<uint32_t>(taken[0].lParam), 0x40000001u | (SDL_SCANCODE_A << 16));
-  }
-  SDL_Event up{};
-  up.type = SDL_KEYUP;
-  up.key.keysym.sym = SDLK_F13;  // not a key of the phone
-  EXPECT_TRUE(through(up).empty());
-  up.key.keysym.sym = SDLK_UP;
-  const auto taken = through(up);
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].message, WM_KEYUP);
+  startedInOwnProcess([&] {
+    const struct {
+      SDL_Keycode key;
+      UINT virtualKey;
+      uint16_t mod = KMOD_NONE;
+    } cases[] = {{SDLK_8, VK_ASTERISK, KMOD_LSHIFT}, {SDLK_3, VK_POUND, KMOD_RSHIFT}, {SDLK_3, '3'},
+                 {SDLK_UP, VK_UP},       {SDLK_DOWN, VK_DOWN},       {SDLK_LEFT, VK_LEFT},
+                 {SDLK_RIGHT, VK_RIGHT}, {SDLK_RETURN, VK_RETURN},   {SDLK_F1, VK_F1},
+                 {SDLK_F2, VK_F2},       {SDLK_7, '7'},              {SDLK_KP_7, VK_NUMPAD0 + 7},
+                 {SDLK_ASTERISK, VK_ASTERISK}, {SDLK_KP_MULTIPLY, VK_ASTERISK}, {SDLK_HASH, VK_POUND},
+                 {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_BACKSPACE, VK_BACK}, {SDLK_q, 'Q'}};
+    for (const auto& c : cases) {
+      SDL_Event event{};
+      event.type = SDL_KEYDOWN;
+      event.key.keysym.sym = c.key;
+      event.key.keysym.mod = c.mod;
+      event.key.keysym.scancode = SDL_SCANCODE_A;
+      event.key.repeat = 1;
+      const auto taken = through(event);
+      ASSERT_EQ(taken.size(), 1u) << c.key;
+      EXPECT_EQ(taken[0].message, WM_KEYDOWN);
+      EXPECT_EQ(taken[0].wParam, c.virtualKey) << c.key;
+      EXPECT_EQ(static_cast<uint32_t>(taken[0].lParam), 0x40000001u | (SDL_SCANCODE_A << 16));
+    }
+    SDL_Event up{};
+    up.type = SDL_KEYUP;
+    up.key.keysym.sym = SDLK_F13;  // not a key of the phone
+    EXPECT_TRUE(through(up).empty());
+    up.key.keysym.sym = SDLK_UP;
+    const auto taken = through(up);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].message, WM_KEYUP);
+  });
 }
 
 TEST_F(SdlDummy, TheMouseIsTheStylusScaledBack) {
-  // At the scale the window opened with, and in a resized window whose
-  // picture sits between bars.
-  for (const bool resized : {false, true}) {
-    if (resized) {
-      SDL_SetWindowSize(sdl->window(), 900, 500);
-      drain();
-      RecordingWindows::clear();
+  startedInOwnProcess([&] {
+    // At the scale the window opened with, and in a resized window whose
+    // picture sits between bars.
+    for (const bool resized : {false, true}) {
+      if (resized) {
+        SDL_SetWindowSize(sdl->window(), 900, 500);
+        drain();
+        RecordingWindows::clear();
+      }
+      SDL_Event down{};
+      down.type = SDL_MOUSEBUTTONDOWN;
+      down.button.button = SDL_BUTTON_LEFT;
+      const SDL_Point press = windowPoint(*sdl, 100, 126);
+      down.button.x = press.x;
+      down.button.y = press.y;
+      auto taken = through(down);
+      ASSERT_EQ(taken.size(), 1u) << resized;
+      EXPECT_EQ(taken[0].message, WM_LBUTTONDOWN);
+      EXPECT_EQ(taken[0].lParam, (100 << 16) | 100);  // the window lies below the 26-pixel task bar
+      SDL_Event move{};
+      move.type = SDL_MOUSEMOTION;
+      const SDL_Point drag = windowPoint(*sdl, 5, 36);
+      move.motion.x = drag.x;
+      move.motion.y = drag.y;
+      EXPECT_TRUE(through(move).empty());  // no button: not the stylus
+      move.motion.state = SDL_BUTTON_LMASK;
+      taken = through(move);
+      ASSERT_EQ(taken.size(), 1u);
+      EXPECT_EQ(taken[0].lParam, (10 << 16) | 5);
+      SDL_Event right{};
+      right.type = SDL_MOUSEBUTTONDOWN;
+      right.button.button = SDL_BUTTON_RIGHT;
+      EXPECT_TRUE(through(right).empty());
+      SDL_Event up{};
+      up.type = SDL_MOUSEBUTTONUP;
+      up.button.button = SDL_BUTTON_LEFT;
+      up.button.x = press.x;
+      up.button.y = press.y;
+      taken = through(up);
+      ASSERT_EQ(taken.size(), 1u);
+      EXPECT_EQ(taken[0].message, WM_LBUTTONUP);
     }
-    SDL_Event down{};
-    down.type = SDL_MOUSEBUTTONDOWN;
-    down.button.button = SDL_BUTTON_LEFT;
-    const SDL_Point press = windowPoint(*sdl, 100, 126);
-    down.button.x = press.x;
-    down.button.y = press.y;
-    auto taken = through(down);
-    ASSERT_EQ(taken.size(), 1u) << resized;
-    EXPECT_EQ(taken[0].message, WM_LBUTTONDOWN);
-    EXPECT_EQ(taken[0].lParam, (100 << 16) | 100);  // the window lies below the 26-pixel task bar
+    // In the resized window (900 x 500) the picture is 375 x 500 at x 262: a
+    // press on a bar is not the stylus, nor is its drag and release; a drag
+    // from the picture onto a bar is held to the picture's edge.
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 100;
+    event.button.y = 250;
+    EXPECT_TRUE(through(event).empty());
+    event.type = SDL_MOUSEBUTTONUP;
+    EXPECT_TRUE(through(event).empty());
+    const SDL_Point press = windowPoint(*sdl, 120, 226);
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.x = press.x;
+    event.button.y = press.y;
+    ASSERT_EQ(through(event).size(), 1u);
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
-    const SDL_Point drag = windowPoint(*sdl, 5, 36);
-    move.motion.x = drag.x;
-    move.motion.y = drag.y;
-    EXPECT_TRUE(through(move).empty());  // no button: not the stylus
     move.motion.state = SDL_BUTTON_LMASK;
-    taken = through(move);
+    move.motion.x = 890;
+    move.motion.y = press.y;
+    auto taken = through(move);
     ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(taken[0].lParam, (10 << 16) | 5);
-    SDL_Event right{};
-    right.type = SDL_MOUSEBUTTONDOWN;
-    right.button.button = SDL_BUTTON_RIGHT;
-    EXPECT_TRUE(through(right).empty());
-    SDL_Event up{};
-    up.type = SDL_MOUSEBUTTONUP;
-    up.button.button = SDL_BUTTON_LEFT;
-    up.button.x = press.x;
-    up.button.y = press.y;
-    taken = through(up);
+    EXPECT_EQ(taken[0].lParam, (200 << 16) | 239);
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.x = 890;
+    taken = through(event);
     ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(taken[0].message, WM_LBUTTONUP);
-  }
-  // In the resized window (900 x 500) the picture is 375 x 500 at x 262: a
-  // press on a bar is not the stylus, nor is its drag and release; a drag
-  // from the picture onto a bar is held to the picture's edge.
-  SDL_Event event{};
-  event.type = SDL_MOUSEBUTTONDOWN;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.x = 100;
-  event.button.y = 250;
-  EXPECT_TRUE(through(event).empty());
-  event.type = SDL_MOUSEBUTTONUP;
-  EXPECT_TRUE(through(event).empty());
-  const SDL_Point press = windowPoint(*sdl, 120, 226);
-  event.type = SDL_MOUSEBUTTONDOWN;
-  event.button.x = press.x;
-  event.button.y = press.y;
-  ASSERT_EQ(through(event).size(), 1u);
-  SDL_Event move{};
-  move.type = SDL_MOUSEMOTION;
-  move.motion.state = SDL_BUTTON_LMASK;
-  move.motion.x = 890;
-  move.motion.y = press.y;
-  auto taken = through(move);
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].lParam, (200 << 16) | 239);
-  event.type = SDL_MOUSEBUTTONUP;
-  event.button.x = 890;
-  taken = through(event);
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].lParam, (200 << 16) | 239);
+    EXPECT_EQ(taken[0].lParam, (200 << 16) | 239);
+  });
 }
 
 TEST_F(SdlDummy, FocusMinimiseAndCloseReachTheLoop) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  auto taken = through(event);
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].message, WM_ACTIVATE);
-  EXPECT_EQ(taken[0].wParam, WA_INACTIVE);
-  event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-  taken = through(event);
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].wParam, WA_ACTIVE);
-  event.window.event = SDL_WINDOWEVENT_MINIMIZED;
-  taken = through(event);
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].wParam, WPARAM{1} << 16);
-  event.window.event = SDL_WINDOWEVENT_CLOSE;
-  taken = through(event);
-  ASSERT_EQ(taken.size(), 2u);
-  EXPECT_EQ(taken[0].message, WM_CLOSE);
-  EXPECT_EQ(taken[1].message, WM_DESTROY);
+  startedInOwnProcess([&] {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    auto taken = through(event);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].message, WM_ACTIVATE);
+    EXPECT_EQ(taken[0].wParam, WA_INACTIVE);
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    taken = through(event);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].wParam, WA_ACTIVE);
+    event.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    taken = through(event);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].wParam, WPARAM{1} << 16);
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    taken = through(event);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].message, WM_CLOSE);
+    EXPECT_EQ(taken[1].message, WM_DESTROY);
+  });
 }
 
 TEST_F(SdlDummy, APostFromAnotherThreadWakesTheLoopAndItsFramesAreShown) {
-  MoveWindow(main, 0, 0, 240, 320, FALSE);
-  const auto pixels = pattern(240, 320);
-  std::thread other([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    CeFramePresenter::present(main, pixels.data(), 240, 320, 240);
-    PostMessageW(main, WM_USER, 0, 0);
+  startedInOwnProcess([&] {
+    MoveWindow(main, 0, 0, 240, 320, FALSE);
+    const auto pixels = pattern(240, 320);
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      CeFramePresenter::present(main, pixels.data(), 240, 320, 240);
+      PostMessageW(main, WM_USER, 0, 0);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    MSG msg{};
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_USER, WM_USER));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    other.join();
+    drain();  // the loop's next pass shows the frame
+    int w = 0, h = 0;
+    const auto shown = readBack(*sdl, &w, &h);
+    if (!shown.empty()) {
+      EXPECT_EQ(mismatches(*sdl, shown, w, pixels), 0);
+    }
   });
-  const auto start = std::chrono::steady_clock::now();
-  MSG msg{};
-  ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_USER, WM_USER));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  other.join();
-  drain();  // the loop's next pass shows the frame
-  int w = 0, h = 0;
-  const auto shown = readBack(*sdl, &w, &h);
-  if (!shown.empty()) {
-    EXPECT_EQ(mismatches(*sdl, shown, w, pixels), 0);
-  }
 }
 
 TEST_F(SdlDummy, ATimerEndsTheWaitInSDL) {
-  SetTimer(main, 4, 30, nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  MSG msg{};
-  ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_TIMER, WM_TIMER));
-  const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(25));
-  EXPECT_LT(waited, std::chrono::seconds(5));
-  EXPECT_EQ(msg.wParam, 4u);
+  startedInOwnProcess([&] {
+    SetTimer(main, 4, 30, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    MSG msg{};
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_TIMER, WM_TIMER));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(25));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_EQ(msg.wParam, 4u);
+  });
 }
 
 TEST_F(SdlDummy, ATurnedDisplayTurnsTheWindow) {
-  ASSERT_EQ(changeOrientation(DMDO_90), DISP_CHANGE_SUCCESSFUL);
-  drain();
-  int w = 0, h = 0;
-  SDL_GetWindowSize(sdl->window(), &w, &h);
-  // The turned screen fits the dummy desktop (1024 x 768) at 2.8.
-  EXPECT_DOUBLE_EQ(sdl->scale(), 2.8);
-  EXPECT_EQ(w, 896);
-  EXPECT_EQ(h, 672);
+  startedInOwnProcess([&] {
+    ASSERT_EQ(changeOrientation(DMDO_90), DISP_CHANGE_SUCCESSFUL);
+    drain();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl->window(), &w, &h);
+    // The turned screen fits the dummy desktop (1024 x 768) at 2.8.
+    EXPECT_DOUBLE_EQ(sdl->scale(), 2.8);
+    EXPECT_EQ(w, 896);
+    EXPECT_EQ(h, 672);
+  });
 }
 
+// SDL's video is never started in this process (the tests that start it
+// run in children of their own), so the choice asks SDL here.
 TEST(SdlBackend, WithoutADisplayTheChoiceFailsClearly) {
-  unsetenv("SDL_VIDEODRIVER");
-  unsetenv("JME_BACKEND");
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  const ScopedEnv driver("SDL_VIDEODRIVER", nullptr), backend("JME_BACKEND", nullptr), x("DISPLAY", nullptr),
+      wayland("WAYLAND_DISPLAY", nullptr);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(CeBackend::choose(false));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("--headless"), std::string::npos);
   EXPECT_TRUE(CeBackend::choose(true));
   EXPECT_STREQ(CeBackend::current().name(), "headless");
+  CeBackend::use(nullptr);
 }
 
 #ifdef JME_HAVE_X11
@@ -408,8 +435,25 @@ TEST(SdlBackend, WithoutADisplayTheChoiceFailsClearly) {
 class SdlXvfb : public testing::Test {
  protected:
   void SetUp() override {
-    if (display.name().empty()) GTEST_SKIP() << "no Xvfb";
-    setenv("DISPLAY", display.name().c_str(), 1);
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  }
+
+  // Runs `body` in a child process with an Xvfb of its own and the backend
+  // started there on it; both end before the child does.
+  template <typename F>
+  void startedInOwnProcess(F body) {
+    inOwnProcess([&] {
+      display = std::make_unique<VirtualDisplay>();
+      start();
+      if (x) body();  // the connection is start's last step
+      if (x) XCloseDisplay(x);
+      display.reset();
+    });
+  }
+
+  void start() {
+    ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display->name().c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("JME_BACKEND");
     resetStandIn();
@@ -423,12 +467,8 @@ class SdlXvfb : public testing::Test {
     ASSERT_TRUE(SDL_GetWindowWMInfo(sdl->window(), &info));
     ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
     window = info.info.x11.window;
-    x = XOpenDisplay(display.name().c_str());
+    x = XOpenDisplay(display->name().c_str());
     ASSERT_NE(x, nullptr);
-  }
-  void TearDown() override {
-    if (x) XCloseDisplay(x);
-    CeBackend::use(nullptr);
   }
 
   // Screen pixels that the window does not show as `pixels` (-1: no
@@ -463,7 +503,7 @@ class SdlXvfb : public testing::Test {
     return false;
   }
 
-  VirtualDisplay display;
+  std::unique_ptr<VirtualDisplay> display;
   CeSdlBackend* sdl = nullptr;
   HWND main = nullptr;
   ::Window window = 0;
@@ -471,85 +511,91 @@ class SdlXvfb : public testing::Test {
 };
 
 TEST_F(SdlXvfb, AScreenshotOfTheWindowIsThePresentedFrame) {
-  const auto pixels = pattern(240, 320);
-  // The X server shows the window once it is mapped and drawn: present and
-  // look until the picture is there (or give up after a few seconds).
-  int mismatches = -1;
-  for (int attempt = 0; attempt < 50 && mismatches != 0; ++attempt) {
-    ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
-    drain();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    mismatches = screenshotMismatches(pixels);
-  }
-  EXPECT_EQ(mismatches, 0);
+  startedInOwnProcess([&] {
+    const auto pixels = pattern(240, 320);
+    // The X server shows the window once it is mapped and drawn: present and
+    // look until the picture is there (or give up after a few seconds).
+    int mismatches = -1;
+    for (int attempt = 0; attempt < 50 && mismatches != 0; ++attempt) {
+      ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
+      drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      mismatches = screenshotMismatches(pixels);
+    }
+    EXPECT_EQ(mismatches, 0);
+  });
 }
 
 // On X11 the loop waits on the X connection and a counter of its own: a
 // post from another thread and a timer both end that wait.
 TEST_F(SdlXvfb, APostFromAnotherThreadAndATimerEndTheWait) {
-  drain();
-  std::thread other([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    PostMessageW(main, WM_USER, 0, 0);
+  startedInOwnProcess([&] {
+    drain();
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      PostMessageW(main, WM_USER, 0, 0);
+    });
+    auto start = std::chrono::steady_clock::now();
+    MSG msg{};
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_USER, WM_USER));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    other.join();
+    SetTimer(main, 4, 30, nullptr);
+    start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_TIMER, WM_TIMER));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   });
-  auto start = std::chrono::steady_clock::now();
-  MSG msg{};
-  ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_USER, WM_USER));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  other.join();
-  SetTimer(main, 4, 30, nullptr);
-  start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_TIMER, WM_TIMER));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 // A still page is presented once; a window that was covered and uncovered,
 // or resized by another program, is drawn again (the resized one with the
 // picture scaled to fit).
 TEST_F(SdlXvfb, AStillPageIsPresentedOnceAndACoveredOrResizedWindowAgain) {
-  const auto pixels = pattern(240, 320);
-  ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
-  ASSERT_TRUE(passUntil([&] { return screenshotMismatches(pixels) == 0; }));
-  // The window's first exposures are over: nothing more to draw.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  drain();
-  const uint64_t still = sdl->presentedFrames();
-  for (int i = 0; i < 25; ++i) {
+  startedInOwnProcess([&] {
+    const auto pixels = pattern(240, 320);
     ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
+    ASSERT_TRUE(passUntil([&] { return screenshotMismatches(pixels) == 0; }));
+    // The window's first exposures are over: nothing more to draw.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     drain();
-    std::this_thread::sleep_for(std::chrono::milliseconds(4));
-  }
-  EXPECT_EQ(sdl->presentedFrames(), still);
+    const uint64_t still = sdl->presentedFrames();
+    for (int i = 0; i < 25; ++i) {
+      ASSERT_TRUE(CeFramePresenter::present(main, pixels.data(), 240, 320, 240));
+      drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    EXPECT_EQ(sdl->presentedFrames(), still);
 
-  // Another program's window over it, then gone: the window has lost its
-  // picture (Xvfb keeps no copy of covered parts) and draws it again.
-  const ::Window cover =
-      XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1024, 768, 0, 0, 0xFF00FF);
-  XMapRaised(x, cover);
-  XSync(x, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  drain();
-  XDestroyWindow(x, cover);
-  XSync(x, False);
-  EXPECT_TRUE(passUntil([&] { return sdl->presentedFrames() > still; }));
-  EXPECT_TRUE(passUntil([&] { return screenshotMismatches(pixels) == 0; }));
+    // Another program's window over it, then gone: the window has lost its
+    // picture (Xvfb keeps no copy of covered parts) and draws it again.
+    const ::Window cover =
+        XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1024, 768, 0, 0, 0xFF00FF);
+    XMapRaised(x, cover);
+    XSync(x, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    drain();
+    XDestroyWindow(x, cover);
+    XSync(x, False);
+    EXPECT_TRUE(passUntil([&] { return sdl->presentedFrames() > still; }));
+    EXPECT_TRUE(passUntil([&] { return screenshotMismatches(pixels) == 0; }));
 
-  // Resized from outside: drawn again, aspect kept between black bars.
-  const uint64_t uncovered = sdl->presentedFrames();
-  XResizeWindow(x, window, 700, 500);
-  XSync(x, False);
-  EXPECT_TRUE(passUntil([&] {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(sdl->window(), &w, &h);
-    return w == 700 && sdl->presentedFrames() > uncovered;
-  }));
-  EXPECT_TRUE(passUntil([&] { return screenshotMismatches(pixels) == 0; }));
-  XImage* image = XGetImage(x, window, 0, 0, 700, 500, AllPlanes, ZPixmap);
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(XGetPixel(image, 20, 250) & 0xFFFFFF, 0u);   // the left bar
-  EXPECT_EQ(XGetPixel(image, 680, 250) & 0xFFFFFF, 0u);  // the right bar
-  XDestroyImage(image);
+    // Resized from outside: drawn again, aspect kept between black bars.
+    const uint64_t uncovered = sdl->presentedFrames();
+    XResizeWindow(x, window, 700, 500);
+    XSync(x, False);
+    EXPECT_TRUE(passUntil([&] {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(sdl->window(), &w, &h);
+      return w == 700 && sdl->presentedFrames() > uncovered;
+    }));
+    EXPECT_TRUE(passUntil([&] { return screenshotMismatches(pixels) == 0; }));
+    XImage* image = XGetImage(x, window, 0, 0, 700, 500, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 20, 250) & 0xFFFFFF, 0u);   // the left bar
+    EXPECT_EQ(XGetPixel(image, 680, 250) & 0xFFFFFF, 0u);  // the right bar
+    XDestroyImage(image);
+  });
 }
 
 #endif

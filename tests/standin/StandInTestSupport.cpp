@@ -77,6 +77,7 @@ void resetStandIn() {
   CeRegistry::reset();
   CePower::reset();
   CeHeadlessBackend::instance().clearFrames();
+  CeHeadlessBackend::instance().setFramesKept(16);
   DeviceProfile::instance().loadDefaults();
   RecordingWindows::clear();
 }

@@ -35,5 +35,7 @@ std::vector<ce::UINT> drain(ce::HWND window = nullptr, ce::UINT first = 0, ce::U
 // ChangeDisplaySettingsExW with an orientation (and flags).
 long changeOrientation(ce::DWORD value, ce::DWORD flags = 0);
 
-// Resets the window manager, display, registry, power and frames.
+// Resets the window manager, display, registry, power and frames (and how
+// many frames are kept).
 void resetStandIn();
+
