@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -185,6 +186,23 @@ TEST(Process, TerminationSignalsCloseTheMainWindow) {
     ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_CLOSE, WM_CLOSE));
     EXPECT_EQ(msg.hwnd, main);
   }
+}
+
+// With a main window, a write to a peer that has gone fails with EPIPE:
+// the program lives on to end through its exit sequence (the X server's
+// connection is such a peer once the server has ended).
+TEST(Process, AWriteToAPeerThatHasGoneFailsInsteadOfEndingTheProgram) {
+  inOwnProcess([] {
+    resetStandIn();
+    RecordingWindows::create(unique("pipe-").c_str());
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const char byte = 0;
+    EXPECT_EQ(write(ends[1], &byte, 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    close(ends[1]);
+  });
 }
 
 TEST(Process, TheBrowserGetsSafeURLsAsItsOnlyArgument) {

@@ -407,6 +407,13 @@ void CeProcess::closeOnSignals() {
   });
 }
 
+void CeProcess::ignoreBrokenPipes() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
 uint64_t CeProcess::idleTimerResets() { return idleResets.load(); }
 
 void CeProcess::setUrlOpener(std::function<bool(const std::string& url)> opener) {

@@ -70,6 +70,11 @@ class CeProcess {
   static bool askToFront(const std::u16string& className);
   // SIGTERM and SIGINT become WM_CLOSE to the main window (installed once).
   static void closeOnSignals();
+  // A write to a peer that has gone (the X server's connection once the
+  // server ended, a socket or pipe closed at the other end) fails with
+  // EPIPE, which its caller handles, instead of ending the process with
+  // SIGPIPE.
+  static void ignoreBrokenPipes();
 
   // How often the idle timer was reset.
   static uint64_t idleTimerResets();

@@ -225,6 +225,7 @@ HWND CreateWindowW(const char16_t* className, const char16_t* title, DWORD style
   if (first) {
     CeProcess::publishMainWindow(window->className);
     CeProcess::closeOnSignals();
+    CeProcess::ignoreBrokenPipes();
     CeBackend::current().openScreen(window->title, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   }
   if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
