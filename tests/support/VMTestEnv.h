@@ -9,7 +9,8 @@ class VMThread;
 // thread (with its platform record, holding the global VM lock, the runtime's
 // callbacks installed), every class created and the collector enabled. The
 // main thread has no Thread object. One per process (the class registry
-// cannot be reset); every test case runs in its own process.
+// cannot be reset): the tests of a program share it, and a test that needs
+// a heap of another size runs in a process of its own (OwnProcess.h).
 struct VMTestEnv {
   static constexpr uint64_t kDefaultHeap = 64ull << 20;
 
