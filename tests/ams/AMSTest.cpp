@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "DeviceProfile.h"
 #include "HALEvents.h"
 #include "HALExitURL.h"
 #include "HALProperties.h"
@@ -104,8 +103,7 @@ bool recordPost(uint32_t message, uintptr_t, intptr_t) {
 
 // Every test starts from a VM without a MIDlet, application properties,
 // lifecycle log, main window poster, kept URL or browser stand-in, and puts
-// them back so when it ends, with the program folder it found: a whole run
-// shares one VM, and the lifecycle listeners would otherwise drive the
+// them back so when it ends: a whole run shares one VM, and the lifecycle listeners would otherwise drive the
 // MIDlet an earlier test started.
 class AMSTest : public testing::Test {
  protected:
@@ -113,14 +111,9 @@ class AMSTest : public testing::Test {
     startVM();
     reset();
   }
-  void TearDown() override {
-    reset();
-    DeviceProfile::instance().setProgramDirectory(programDirectory_);
-  }
+  void TearDown() override { reset(); }
 
  private:
-  const std::string programDirectory_ = DeviceProfile::instance().programDirectory();
-
   static void reset() {
     AMS::midlet = nullptr;
     HAL_freeProperties();

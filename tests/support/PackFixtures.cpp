@@ -12,7 +12,7 @@
 
 namespace pack_fixtures {
 
-ProgramFolder::ProgramFolder() {
+ProgramFolder::ProgramFolder() : previous_(DeviceProfile::instance().programDirectory()) {
   static std::atomic<int> serial{0};
   root_ = std::filesystem::temp_directory_path() /
           ("jme-program-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
@@ -25,6 +25,7 @@ ProgramFolder::~ProgramFolder() {
   // The current pack was read from this folder: closed, the next test's
   // folder is read afresh (tests share one VM when a program runs whole).
   if (_VM_vm != nullptr && VMTestEnv::mainThread() != nullptr) tq::Resources::closePack();
+  DeviceProfile::instance().setProgramDirectory(previous_);
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);
 }

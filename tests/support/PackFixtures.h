@@ -35,6 +35,8 @@ class ProgramFolder {
 
  private:
   std::filesystem::path root_;
+  // The program folder set before this one, set again when it goes.
+  std::string previous_;
 };
 
 // Big-endian pieces.
