@@ -3,9 +3,13 @@
 #include "HALEvents.h"
 #include "HALWindow.h"
 #include "VMTestEnv.h"
+#include "VMThread.h"
+#include "java_lang_Thread.h"
 #include "main_Game.h"
 #include "main_Main.h"
 #include "scene_SceneManager.h"
+#include "tq_Resources.h"
+#include "tq_TqCanvas.h"
 #include "tq_input_PointerInputEventManager.h"
 #include "tq_input_PointerInputKeyManager.h"
 #include "ui_Pointer.h"
@@ -72,15 +76,35 @@ void freshTouchInput() {
   PointerInputEventManager::setPaused(0);
 }
 
+// No canvas thread of an earlier test runs on: its frames would update
+// this test's controller and switch the engine's resource pack under this
+// test's reads. A canvas that quits clears the canvas-thread static before
+// its thread has seen the exit, so a test cannot always join it; and the
+// run state is one static for every canvas, so a thread that missed the
+// exit would run again once the next canvas starts. Every Java thread but
+// this one is given up to 5 s to end.
+void endEarlierCanvasThreads() {
+  tq::TqCanvas::_VM_clinitCheck();
+  tq::TqCanvas::runState = 4;  // exiting
+  for (int i = 0; i < 2500 && VMThread::countAlive() > 1; ++i) java::lang::Thread::sleep(2);
+}
+
+// No pack of an earlier test's folder: the engine keeps the last pack it
+// read, and a pack of the same number in this test's folder would be read
+// from that one.
+void freshResources() { tq::Resources::closePack(); }
+
 }  // namespace
 
 bool GameProcess::begin() {
   VMTestEnv::start();
   HAL_createEventRegistry();
+  endEarlierCanvasThreads();
   freshMain();
   freshScenes();
   freshProgress();
   freshTouchInput();
+  freshResources();
   return true;
 }
 
