@@ -84,7 +84,9 @@ XErrorHandler previousErrorHandler = nullptr;
 // answers no further request on that connection.
 int quietConnectionError(Display*) { return 0; }
 void connectionLost(Display*, void*) {
-  if (started) started->loseDisplay();
+  if (!started) return;
+  started->loseDisplay();
+  started->leaveGuardedCall();
 }
 // A request on a window that another program destroyed fails with
 // BadWindow or BadDrawable; any other error goes where it went before.
@@ -170,6 +172,25 @@ CeSdlBackend* CeSdlBackend::start(std::string* error) {
   return backend;
 }
 
+template <typename Call>
+bool CeSdlBackend::guarded(Call&& call) {
+  if (lost_.load() || !onOwnerThread()) return false;
+  std::jmp_buf* const outer = lossJump_;
+  std::jmp_buf here;
+  if (setjmp(here) != 0) {
+    lossJump_ = outer;
+    return false;
+  }
+  lossJump_ = &here;
+  call();
+  lossJump_ = outer;
+  return !lost_.load();
+}
+
+void CeSdlBackend::leaveGuardedCall() {
+  if (lossJump_ && onOwnerThread()) std::longjmp(*lossJump_, 1);
+}
+
 void CeSdlBackend::openScreen(const std::u16string& title, int32_t width, int32_t height) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -247,12 +268,14 @@ void CeSdlBackend::applyPending() {
     // A turned screen: the window fits it anew.
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) scale_ = fitScale(desktop.w, desktop.h, width, height);
-    SDL_SetWindowSize(window_, scaled(width, scale_), scaled(height, scale_));
+    if (!guarded([&] { SDL_SetWindowSize(window_, scaled(width, scale_), scaled(height, scale_)); })) return;
     redraw_ = true;
   }
-  if (raise && window_) {
-    SDL_RestoreWindow(window_);
-    SDL_RaiseWindow(window_);
+  if (raise && window_ && !guarded([&] {
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+      })) {
+    return;
   }
   if (frame) draw(pending);
 }
@@ -261,15 +284,18 @@ void CeSdlBackend::openWindow(const std::u16string& title, int32_t width, int32_
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) scale_ = fitScale(desktop.w, desktop.h, width, height);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  window_ = SDL_CreateWindow(CeText::toUTF8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             scaled(width, scale_), scaled(height, scale_), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  const std::string name = CeText::toUTF8(title);
+  window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scaled(width, scale_),
+                             scaled(height, scale_), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!window_) return;
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   watchDisplay();
   if (renderer_) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    guarded([&] {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderPresent(renderer_);
+    });
   }
 }
 
@@ -282,15 +308,20 @@ void CeSdlBackend::draw(const CeFrame& frame) {
     return;
   }
   if (!sameSize) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                 frame.height);
+    shown_.clear();
     textureWidth_ = frame.width;
     textureHeight_ = frame.height;
-    shown_.clear();
-    if (!texture_) return;
+    const bool made = guarded([&] {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                   frame.height);
+    });
+    if (!made || !texture_) return;
   }
-  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * static_cast<int>(sizeof(uint16_t)));
+  const uint16_t* pixels = frame.pixels.data();
+  if (!guarded([&] { SDL_UpdateTexture(texture_, nullptr, pixels, frame.width * static_cast<int>(sizeof(uint16_t))); })) {
+    return;
+  }
   shown_.assign(frame.pixels.begin(), frame.pixels.end());
   render();
 }
@@ -302,10 +333,12 @@ void CeSdlBackend::render() {
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
   const Placement p = place(w, h, textureWidth_, textureHeight_);
   const SDL_Rect target{p.x, p.y, p.width, p.height};
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
-  presented_.fetch_add(1);
+  const bool shown = guarded([&] {
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+  });
+  if (shown) presented_.fetch_add(1);
 }
 
 void CeSdlBackend::pump() {
@@ -318,7 +351,8 @@ void CeSdlBackend::pump() {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) translate(event);
     return;
   }
-  while (SDL_PollEvent(&event)) translate(event);
+  int got = 0;
+  while (guarded([&] { got = SDL_PollEvent(&event); }) && got) translate(event);
   if (redraw_) render();
 }
 
@@ -330,9 +364,9 @@ void CeSdlBackend::waitForInput(int32_t milliseconds) {
   if (waitsOnConnection_.load()) {
     waitOnConnection(milliseconds);
   } else if (milliseconds < 0) {
-    SDL_WaitEvent(nullptr);
+    guarded([] { SDL_WaitEvent(nullptr); });
   } else {
-    SDL_WaitEventTimeout(nullptr, milliseconds);
+    guarded([&] { SDL_WaitEventTimeout(nullptr, milliseconds); });
   }
 }
 
@@ -343,7 +377,8 @@ void CeSdlBackend::waitOnConnection(int32_t milliseconds) {
     // What SDL or Xlib already hold needs no wait; XPending also sends the
     // requests Xlib still buffers.
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
-    if (XPending(watchedDisplay) > 0 || lost_.load()) return;
+    int pending = 0;
+    if (!guarded([&] { pending = XPending(watchedDisplay); }) || pending > 0) return;
     fds[1].fd = ConnectionNumber(watchedDisplay);
   }
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <csetjmp>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -68,6 +69,9 @@ class CeSdlBackend : public CeBackend {
   // The display is gone: says so once on standard error, stops drawing and
   // closes the main window (on the thread that owns the window).
   void loseDisplay();
+  // From Xlib's handler of a broken connection: back to the guarded call
+  // (below) that found the loss, if one is running on this thread.
+  void leaveGuardedCall();
 
   // The largest scale at which a screen of `width` x `height` fits a
   // desktop of `desktopWidth` x `desktopHeight`, leaving room for the
@@ -105,6 +109,15 @@ class CeSdlBackend : public CeBackend {
   // Waits for the X connection's input or a wake(), at most `milliseconds`
   // (negative: no limit).
   void waitOnConnection(int32_t milliseconds);
+  // Runs `call` (calls into SDL or Xlib that may reach the X server) on the
+  // owner thread; false when the display is lost, before or during the
+  // call. Xlib reports a broken connection from inside whatever call found
+  // it, and the code round that call (SDL's, Xlib's own, the GL driver's)
+  // cannot go on over a dead connection: it reads null pointers or fails
+  // Xlib's assertions. So the loss handler leaves such a call by a long
+  // jump back here. `call` must keep no object with a destructor.
+  template <typename Call>
+  bool guarded(Call&& call);
 
   std::thread::id owner_;
   uint32_t wakeEvent_ = 0;
@@ -127,6 +140,9 @@ class CeSdlBackend : public CeBackend {
   bool stylusDown_ = false;
   std::atomic<uint64_t> presented_{0};
   std::atomic<bool> lost_{false};
+  // Where the guarded call running on the owner thread returns to when
+  // the display is lost inside it; null outside guarded calls.
+  std::jmp_buf* lossJump_ = nullptr;
 
   std::mutex mutex_;  // guards what follows
   bool openPending_ = false;
