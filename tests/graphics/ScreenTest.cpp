@@ -193,6 +193,39 @@ TEST_F(ScreenTest, APresentShowsTheLatestFlushedFrameWholeWhateverIsDrawnAfterIt
   HAL_deleteScreenBuffer(screen);
 }
 
+// The hand-over copy packs the surface's rows: with streaming stores when
+// a row is a whole number of 16-byte blocks (24, 240 and 8 pixels), with
+// memcpy otherwise (13 and 1). Every pixel differs from its neighbours.
+TEST_F(ScreenTest, APresentedFrameIsTheSurfacePixelForPixelAtEverySize) {
+  const int32_t sizes[][2] = {{24, 16}, {240, 320}, {8, 4}, {13, 5}, {1, 1}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size[0] * 1000 + size[1]);
+    FakeWindow window;
+    window.width = size[0];
+    window.height = size[1];
+    HALScreen* screen = nullptr;
+    ASSERT_EQ(HAL_createScreenBuffer(&window, &screen), HAL_OK);
+    RasterSurface& surface = *screen->surface;
+    const auto pixel = [](int32_t x, int32_t y) { return static_cast<uint16_t>(x * 131 + y * 7919 + 1); };
+    for (int32_t y = 0; y < surface.height; ++y) {
+      for (int32_t x = 0; x < surface.width; ++x) surface.pixels[y * surface.stride + x] = pixel(x, y);
+    }
+    std::thread canvas([&] { EXPECT_EQ(HAL_flushScreenBuffer(screen), HAL_OK); });
+    const int levels = HAL_suspendGlobalLock();
+    canvas.join();
+    HAL_resumeGlobalLock(levels);
+    HAL_presentPendingScreen();
+    const HALScreen::Frame& shown = screen->presented;
+    ASSERT_EQ(shown.width * 1000 + shown.height, size[0] * 1000 + size[1]);
+    std::vector<uint16_t> expected;
+    for (int32_t y = 0; y < size[1]; ++y) {
+      for (int32_t x = 0; x < size[0]; ++x) expected.push_back(pixel(x, y));
+    }
+    EXPECT_EQ(std::vector<uint16_t>(shown.pixels.begin(), shown.pixels.end()), expected);
+    HAL_deleteScreenBuffer(screen);
+  }
+}
+
 TEST_F(ScreenTest, AScreenGraphicsHasNoImageToCopyInOrToMakeTransparent) {
   FakeWindow window;
   HALScreen* screen = nullptr;

@@ -6,6 +6,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "CeFramePresenter.h"
 #include "HALGlobalLock.h"
 #include "HALShell.h"
@@ -36,6 +40,33 @@ void present(const uint16_t* pixels, int32_t width, int32_t height, int32_t stri
   CeFramePresenter::present(HAL_getMainWindow(), pixels, width, height, stride);
 }
 
+// Copies the surface's rows into `to`, packed (stride = width). The hand-
+// over buffers were last read by the main thread, on another core, as it
+// presented an earlier frame: plain stores first fetch each cache line
+// back from that core, which made this copy cost about 8 memcpys of a
+// frame on the canvas thread (bench_play_frame). Streaming stores write
+// whole lines without fetching them; the fence makes them visible before
+// the screen lock is let go. Rows whose bytes are not a whole number of
+// 16-byte blocks, or a buffer not so aligned, take memcpy.
+void copyRows(const RasterSurface& s, uint16_t* to) {
+  const size_t rowBytes = static_cast<size_t>(s.width) * sizeof(uint16_t);
+#if defined(__SSE2__)
+  if (rowBytes % 16 == 0 && reinterpret_cast<uintptr_t>(to) % 16 == 0) {
+    const size_t blocks = rowBytes / 16;
+    for (int32_t row = 0; row < s.height; ++row) {
+      auto* out = reinterpret_cast<__m128i*>(to + static_cast<size_t>(row) * s.width);
+      const auto* in = reinterpret_cast<const __m128i*>(s.pixels + static_cast<size_t>(row) * s.stride);
+      for (size_t i = 0; i < blocks; ++i) _mm_stream_si128(out + i, _mm_loadu_si128(in + i));
+    }
+    _mm_sfence();
+    return;
+  }
+#endif
+  for (int32_t row = 0; row < s.height; ++row) {
+    std::memcpy(to + static_cast<size_t>(row) * s.width, s.pixels + static_cast<size_t>(row) * s.stride, rowBytes);
+  }
+}
+
 // Copies the surface into `frame` (rows packed, stride = width). Under the
 // screen lock. False, with the frame emptied, when its buffer cannot grow
 // to the surface's size.
@@ -48,10 +79,7 @@ bool copySurface(const RasterSurface& s, HALScreen::Frame& frame) {
   }
   frame.width = s.width;
   frame.height = s.height;
-  for (int32_t row = 0; row < s.height; ++row) {
-    std::memcpy(frame.pixels.data() + static_cast<size_t>(row) * s.width,
-                s.pixels + static_cast<size_t>(row) * s.stride, static_cast<size_t>(s.width) * sizeof(uint16_t));
-  }
+  copyRows(s, frame.pixels.data());
   return true;
 }
 
