@@ -8,7 +8,6 @@
 #include "main_Game.h"
 #include "main_Main.h"
 #include "scene_SceneManager.h"
-#include "tq_Resources.h"
 #include "tq_TqCanvas.h"
 #include "tq_input_PointerInputEventManager.h"
 #include "tq_input_PointerInputKeyManager.h"
@@ -89,11 +88,6 @@ void endEarlierCanvasThreads() {
   for (int i = 0; i < 2500 && VMThread::countAlive() > 1; ++i) java::lang::Thread::sleep(2);
 }
 
-// No pack of an earlier test's folder: the engine keeps the last pack it
-// read, and a pack of the same number in this test's folder would be read
-// from that one.
-void freshResources() { tq::Resources::closePack(); }
-
 }  // namespace
 
 bool GameProcess::begin() {
@@ -104,7 +98,6 @@ bool GameProcess::begin() {
   freshScenes();
   freshProgress();
   freshTouchInput();
-  freshResources();
   return true;
 }
 

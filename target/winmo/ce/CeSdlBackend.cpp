@@ -284,9 +284,8 @@ void CeSdlBackend::openWindow(const std::u16string& title, int32_t width, int32_
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) scale_ = fitScale(desktop.w, desktop.h, width, height);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  const std::string name = CeText::toUTF8(title);
-  window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scaled(width, scale_),
-                             scaled(height, scale_), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(CeText::toUTF8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             scaled(width, scale_), scaled(height, scale_), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!window_) return;
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   watchDisplay();
