@@ -25,6 +25,15 @@ void* finish(void* block, uint32_t sizeWord) {
   return static_cast<char*>(block) + VM_HEAP_HEADER_SIZE;
 }
 
+// Only the holder of the global lock allocates and frees runtime blocks
+// (the small-block lists rely on it too), so the counter is updated with a
+// plain load and store: a locked add would wait for every earlier store,
+// and the stores of a fresh object usually miss the cache. Readers on
+// other threads still see whole values.
+void addAllocated(uint64_t n) {
+  heap.allocated.store(heap.allocated.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+}
+
 uint64_t inUse(uint64_t n) {
   return HAL_getMemoryInUse() + heap.allocated.load(std::memory_order_relaxed) + n;
 }
@@ -90,7 +99,7 @@ void* _VM_alloc(size_t size, bool mayThrow) {
       block = VMSmallBlocks::serves(n) ? VMSmallBlocks::take(n) : HAL_allocateMemory(n, 0);
     }
     if (block != nullptr) {
-      heap.allocated.fetch_add(n, std::memory_order_relaxed);
+      addAllocated(n);
       return finish(block, static_cast<uint32_t>(n));
     }
     if (thread != nullptr && thread->reportingOutOfMemory) {
@@ -99,7 +108,7 @@ void* _VM_alloc(size_t size, bool mayThrow) {
       if (block == nullptr) {
         _VM_fatalError("Ran out of memory while trying to report an out of memory condition!");
       }
-      heap.allocated.fetch_add(n, std::memory_order_relaxed);
+      addAllocated(n);
       return finish(block, static_cast<uint32_t>(n) | VM_HEAP_RESERVE_BIT);
     }
     if (tries >= 3) break;
@@ -121,7 +130,7 @@ void _VM_free(void* p) {
   const uint32_t word = *static_cast<uint32_t*>(block);
   const bool uncounted = (word & VM_HEAP_DISABLED_BIT) && !(word & VM_HEAP_RESERVE_BIT);
   const uint32_t size = word & VM_HEAP_SIZE_MASK;
-  if (!uncounted) heap.allocated.fetch_sub(size, std::memory_order_relaxed);
+  if (!uncounted) addAllocated(-uint64_t{size});
   // Blocks of the normal road (neither bit set) that are small came from
   // the size classes.
   if ((word & (VM_HEAP_DISABLED_BIT | VM_HEAP_RESERVE_BIT)) == 0 && VMSmallBlocks::serves(size)) {

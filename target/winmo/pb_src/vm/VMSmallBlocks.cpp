@@ -42,6 +42,10 @@ void* VMSmallBlocks::take(size_t size) {
   if (freeLists[c] == nullptr && !refill(c)) return nullptr;
   FreeBlock* block = freeLists[c];
   freeLists[c] = block->next;
+  // The next block of this class is usually cold (it was freed by the
+  // sweep or has never been used): start fetching it now, for writing, so
+  // that it is in the cache when it is taken.
+  if (block->next != nullptr) __builtin_prefetch(block->next, 1);
   return block;
 }
 
