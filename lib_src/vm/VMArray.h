@@ -6,8 +6,9 @@
 //   N == 1, primitive T:   T values
 //   N == 1, class T:       T* (plain pointers; the array traces them)
 //   N > 1:                 VMArray<T, N - 1>* (rows)
-// Every element access is bounds-checked. The element block is separate,
-// zero-filled and owned by the array.
+// Every element access is bounds-checked. The elements are zero-filled and
+// sit in the array object's own heap block, right after the object (at
+// _VM_elementsOffset), so a new array is one allocation and one free.
 //
 // Arrays of references are covariant, as in Java: a String[] is an Object[],
 // a Circle[] a Shape[] and an array of every interface Circle implements,
@@ -89,14 +90,16 @@ class VMArray_Base : public virtual java::lang::Object {
 
  protected:
   VMArray_Base() = default;
-  ~VMArray_Base() override {
-    if (_VM_data != emptyData()) _VM_free(_VM_data);
-  }
+  // Where the elements of an array object of `objectSize` bytes start in its
+  // block: past the object, 16-byte aligned like every heap block.
+  static constexpr size_t _VM_elementsOffset(size_t objectSize) { return (objectSize + 15) & ~size_t{15}; }
+  // The bytes `count` elements of `kind` take; OutOfMemoryError when no
+  // heap block could hold them.
+  static size_t elementBytes(int32_t kind, int32_t count);
   // The shared element block of empty arrays.
   static void* emptyData();
-  // Takes the zero-filled element block. `length` is set only once the block
-  // exists, so a collection that runs meanwhile sees an empty array.
-  void allocate(int32_t kind, java::lang::Class* elementClass, int32_t count);
+  // Takes the elements at `data` (zero-filled, in the object's block).
+  void setElements(int32_t kind, java::lang::Class* elementClass, int32_t count, void* data);
 };
 
 // Creates (or finds) the class of an array type on first use.
@@ -313,13 +316,15 @@ class VMArray : public vm_detail::ArrayBases<T, N>::type {
   // new T[length]
   static VMPtr<VMArray> create(int32_t length) {
     if (length < 0) _VM_throwNegativeArraySize();
-    VMPtr<VMArray> out(new VMArray());
-    // Referenced from here on, so it needs no construction flag while its
-    // elements are allocated; a failed allocation leaves an empty array for
-    // the collector.
+    constexpr size_t offset = VMArray_Base::_VM_elementsOffset(sizeof(VMArray));
+    const size_t bytes = VMArray_Base::elementBytes(kind(), length);
+    // The complete object starts where its block does; its elements follow.
+    VMPtr<VMArray> out(new (VMExtraBytes{offset - sizeof(VMArray) + bytes}) VMArray());
+    // Referenced from here on, so it needs no construction flag while the
+    // element class is found (which may allocate).
     _VM_endConstruction(out.get());
     VMArray_Base* base = out.get();
-    out->allocate(kind(), elementClass(), length);
+    out->setElements(kind(), elementClass(), length, reinterpret_cast<char*>(out.get()) + offset);
     if constexpr (!kPrimitive) out->template _VM_fillViews<VMArray>(*base);
     return out;
   }

@@ -64,21 +64,19 @@ class ArrayClassMaking {
 
 void* VMArray_Base::emptyData() { return emptyElements; }
 
-void VMArray_Base::allocate(int32_t kind, java::lang::Class* elementClass, int32_t count) {
-  _VM_kind = kind;
-  _VM_elementClass = elementClass;
-  _VM_elementSize = getElementSize(kind);
-  const uint64_t bytes = static_cast<uint64_t>(_VM_elementSize) * static_cast<uint64_t>(count);
+size_t VMArray_Base::elementBytes(int32_t kind, int32_t count) {
+  const uint64_t bytes = static_cast<uint64_t>(getElementSize(kind)) * static_cast<uint64_t>(count);
   // No block can be that large: the request fails like any other that does
   // not fit the heap.
   if (bytes > VM_HEAP_SIZE_MASK) _VM_throwNew<java::lang::OutOfMemoryError>();
-  if (bytes == 0) {
-    _VM_data = emptyData();
-    return;
-  }
-  void* data = _VM_alloc(static_cast<size_t>(bytes), true);
-  std::memset(data, 0, static_cast<size_t>(bytes));
-  _VM_data = data;
+  return static_cast<size_t>(bytes);
+}
+
+void VMArray_Base::setElements(int32_t kind, java::lang::Class* elementClass, int32_t count, void* data) {
+  _VM_kind = kind;
+  _VM_elementClass = elementClass;
+  _VM_elementSize = getElementSize(kind);
+  _VM_data = count == 0 ? emptyData() : data;
   length = count;
 }
 

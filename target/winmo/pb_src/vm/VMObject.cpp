@@ -86,7 +86,13 @@ Object::~Object() {
   _VM_monitorLock = nullptr;
 }
 
-void* Object::operator new(size_t size) {
+void* Object::operator new(size_t size) { return operator new(size, VMExtraBytes{0}); }
+
+void* Object::operator new(size_t size, VMExtraBytes extra) {
+  // A request that does not fit size_t fails in the allocator like any
+  // other that is too large for the heap.
+  if (extra.bytes > SIZE_MAX - size) size = SIZE_MAX;
+  else size += extra.bytes;
   if (!reserveTableEntry()) tableFull();
   void* p = _VM_alloc(size, true);
   // The allocation may have let other threads run (the allocator yields
@@ -101,6 +107,8 @@ void* Object::operator new(size_t size) {
 }
 
 void Object::operator delete(void* block) { _VM_free(block); }
+
+void Object::operator delete(void* block, VMExtraBytes /*extra*/) { _VM_free(block); }
 
 VMPtr<Object> Object::_VM_new() {
   VMPtr<Object> out(new Object());

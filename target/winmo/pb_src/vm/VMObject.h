@@ -7,6 +7,11 @@
 
 struct HALLock;
 
+// Room asked for after an object (see Object::operator new).
+struct VMExtraBytes {
+  size_t bytes;
+};
+
 namespace java::lang {
 class Class;
 class String;
@@ -34,6 +39,10 @@ class Object {
   // every field starts at 0 or null; the deleting destructor frees the block.
   static void* operator new(size_t size);
   static void operator delete(void* block);
+  // The same with `extra.bytes` more zero-filled bytes after the object, in
+  // its own block (an array's elements); freed with the object.
+  static void* operator new(size_t size, VMExtraBytes extra);
+  static void operator delete(void* block, VMExtraBytes extra);
 
   // The class object of java.lang.Object, made at start-up.
   static Class* _VM_class;
