@@ -319,13 +319,38 @@ class VMArray : public vm_detail::ArrayBases<T, N>::type {
     constexpr size_t offset = VMArray_Base::_VM_elementsOffset(sizeof(VMArray));
     const size_t bytes = VMArray_Base::elementBytes(kind(), length);
     // The complete object starts where its block does; its elements follow.
-    VMPtr<VMArray> out(new (VMExtraBytes{offset - sizeof(VMArray) + bytes}) VMArray());
+    // Default-initialised: every field has its initialiser, and the block
+    // comes zero-filled (value-initialising would clear it a second time).
+    VMPtr<VMArray> out(new (VMExtraBytes{offset - sizeof(VMArray) + bytes}) VMArray);
     // Referenced from here on, so it needs no construction flag while the
     // element class is found (which may allocate).
     _VM_endConstruction(out.get());
     VMArray_Base* base = out.get();
     out->setElements(kind(), elementClass(), length, reinterpret_cast<char*>(out.get()) + offset);
     if constexpr (!kPrimitive) out->template _VM_fillViews<VMArray>(*base);
+    return out;
+  }
+
+  // A new T[length] that starts with the first `keep` elements of `from`
+  // (0 <= keep <= from's length and length): Arrays.copyOf's work, which
+  // zero-fills only the elements past the copied ones.
+  static VMPtr<VMArray> createCopy(const VMArray* from, int32_t keep, int32_t length)
+    requires kPrimitive
+  {
+    if (length < 0) _VM_throwNegativeArraySize();
+    if (keep < 0 || keep > length || keep > from->length) [[unlikely]] _VM_throwArrayIndexOutOfBounds(keep);
+    constexpr size_t offset = VMArray_Base::_VM_elementsOffset(sizeof(VMArray));
+    const size_t bytes = VMArray_Base::elementBytes(kind(), length);
+    const size_t kept = sizeof(T) * static_cast<size_t>(keep);
+    // `from` stays alive: the caller holds it, and the allocation cannot
+    // free anything the caller still references.
+    const VMExtraBytes extra{offset - sizeof(VMArray) + bytes, offset - sizeof(VMArray),
+                             offset - sizeof(VMArray) + kept};
+    VMPtr<VMArray> out(new (extra) VMArray);
+    _VM_endConstruction(out.get());
+    char* elements = reinterpret_cast<char*>(out.get()) + offset;
+    if (kept > 0) std::memcpy(elements, from->_VM_data, kept);
+    out->setElements(kind(), elementClass(), length, elements);
     return out;
   }
 

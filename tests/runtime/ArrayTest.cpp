@@ -2,7 +2,10 @@
 // multi-dimensional creation.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "VMArray.h"
+#include "VMCollector.h"
 #include "VMJava.h"
 #include "VMTestEnv.h"
 #include "java_lang_ArrayIndexOutOfBoundsException.h"
@@ -39,6 +42,46 @@ TEST(Array, NewArraysAreZeroFilledWithTheirKindAndElementSize) {
   for (size_t i = 0; i < std::size(kinds); ++i) {
     EXPECT_EQ(VMArray_Base::getElementSize(kinds[i]), kinds[i] == 1 ? 8 : sizes[i]) << kinds[i];
   }
+}
+
+// Arrays live in blocks that earlier, dead objects filled: a new array is
+// zero wherever it is not a copy, whatever the block held before.
+TEST(Array, NewArraysAndCopiesAreZeroInReusedBlocks) {
+  VMTestEnv::start();
+  const int32_t lengths[] = {1, 3, 8, 40, 1000};
+  auto dirtyBlocks = [&] {
+    for (int32_t length : lengths) {
+      for (int k = 0; k < 4; ++k) {
+        VMPtr<VMArray<int8_t>> bytes = VMArray<int8_t>::create(length);
+        std::memset(bytes->elements(), 0xA5, static_cast<size_t>(length));
+        VMPtr<VMArray<char16_t>> chars = VMArray<char16_t>::create(length);
+        for (int32_t i = 0; i < length; ++i) chars->at(i) = u'\xA5A5';
+      }
+    }
+    _VM_collect();
+  };
+  VMPtr<VMArray<char16_t>> source = VMArray<char16_t>::create(10);
+  for (int32_t i = 0; i < 10; ++i) source->at(i) = static_cast<char16_t>(u'a' + i);
+  struct Case {
+    int32_t keep, length;
+  };
+  for (const Case c : {Case{0, 0}, Case{0, 5}, Case{3, 3}, Case{3, 10}, Case{10, 10}, Case{7, 1000}}) {
+    dirtyBlocks();
+    VMPtr<VMArray<char16_t>> copy = VMArray<char16_t>::createCopy(source.get(), c.keep, c.length);
+    ASSERT_EQ(copy->length, c.length);
+    for (int32_t i = 0; i < c.length; ++i) {
+      EXPECT_EQ(copy->at(i), i < c.keep ? source->at(i) : 0) << c.keep << " of " << c.length << " at " << i;
+    }
+    EXPECT_EQ(copy->_VM_getClass(), VMArray<char16_t>::classObject());
+  }
+  for (int32_t length : lengths) {
+    dirtyBlocks();
+    VMPtr<VMArray<int8_t>> bytes = VMArray<int8_t>::create(length);
+    for (int32_t i = 0; i < length; ++i) ASSERT_EQ(bytes->at(i), 0) << length;
+  }
+  EXPECT_THROW(VMArray<char16_t>::createCopy(source.get(), 4, 3), ArrayIndexOutOfBoundsException*);
+  EXPECT_THROW(VMArray<char16_t>::createCopy(source.get(), 11, 20), ArrayIndexOutOfBoundsException*);
+  EXPECT_THROW(VMArray<char16_t>::createCopy(source.get(), 0, -1), NegativeArraySizeException*);
 }
 
 TEST(Array, NegativeLengthsThrowBeforeAnythingIsAllocated) {

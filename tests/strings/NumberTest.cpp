@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "StringTestSupport.h"
 #include "VMTestEnv.h"
@@ -81,6 +83,32 @@ TEST(Integer, RadixTextEdgeCases) {
   EXPECT_EQ(text(Integer::toHexString(-1)), u"ffffffff");
   EXPECT_EQ(text(Integer::toHexString(0)), u"0");
   EXPECT_EQ(text(Long::toString(INT64_MIN, 2)), u"-1" + std::u16string(63, u'0'));
+}
+
+// Decimal text, two digits at a time: every length and both signs, the
+// limits, and the values around each power of ten.
+TEST(Integer, DecimalTextOfIntsAndLongs) {
+  VMTestEnv::start();
+  auto expected = [](auto v) {
+    char buffer[24];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::u16string(buffer, r.ptr);
+  };
+  std::vector<int64_t> values = {0, INT32_MIN, INT32_MAX, INT64_MIN, INT64_MAX};
+  for (int64_t p = 1; p <= INT64_MAX / 10; p *= 10) {
+    for (int64_t v : {p - 1, p, p + 1, 10 * p - 1}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 2000; ++i) values.push_back(static_cast<int64_t>(random()) >> (random() % 64));
+  for (int64_t v : values) {
+    ASSERT_EQ(text(Long::toString(v, 10)), expected(v)) << v;
+    const auto i = static_cast<int32_t>(v);
+    ASSERT_EQ(text(Integer::toString(i, 10)), expected(i)) << i;
+    ASSERT_EQ(text(String::valueOf(i)), expected(i)) << i;
+  }
 }
 
 TEST(Integer, ParseIntMessagesAndOrder) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "VMClassKit.h"
 
@@ -45,21 +47,34 @@ class Integer final : public virtual Object {
   static char16_t* _VM_formatRadix(I v, int32_t radix, char16_t* end) {
     if (radix < 2 || radix > 36) radix = 10;
     const bool negative = v < 0;
-    if (!negative) v = -v;
     char16_t* p = end;
     if (radix == 10) {
-      // A constant divisor lets the compiler divide by multiplying.
-      while (v <= -10) {
-        *--p = static_cast<char16_t>(u'0' - v % 10);
-        v /= 10;
+      // The magnitude as unsigned (MIN_VALUE included), two digits per
+      // division by a constant, which the compiler does by multiplying.
+      using U = std::make_unsigned_t<I>;
+      U u = negative ? U{0} - static_cast<U>(v) : static_cast<U>(v);
+      while (u >= 100) {
+        const auto pair = static_cast<uint32_t>(u % 100);
+        u /= 100;
+        p -= 2;
+        p[0] = kDigitPairs[2 * pair];
+        p[1] = kDigitPairs[2 * pair + 1];
+      }
+      if (u >= 10) {
+        p -= 2;
+        p[0] = kDigitPairs[2 * u];
+        p[1] = kDigitPairs[2 * u + 1];
+      } else {
+        *--p = static_cast<char16_t>(u'0' + u);
       }
     } else {
+      if (!negative) v = -v;
       while (v <= -radix) {
         *--p = static_cast<char16_t>(kDigits[-(v % radix)]);
         v /= radix;
       }
+      *--p = static_cast<char16_t>(kDigits[-v]);
     }
-    *--p = static_cast<char16_t>(kDigits[-v]);
     if (negative) *--p = u'-';
     return p;
   }
@@ -72,6 +87,15 @@ class Integer final : public virtual Object {
 
   // The digit characters by value.
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  // "00" to "99": the two characters of every value below 100.
+  static constexpr std::array<char16_t, 200> kDigitPairs = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+      pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+    }
+    return pairs;
+  }();
 };
 
 }  // namespace java::lang

@@ -23,6 +23,18 @@ int32_t addLengths(int32_t a, int32_t b) {
   return a + b;
 }
 
+// Copies `n` characters between ranges that do not overlap. Appended texts
+// are mostly short: words and numbers are copied inline, four characters
+// a step, instead of through a library call.
+void copyChars(char16_t* to, const char16_t* from, int32_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, sizeof(char16_t) * static_cast<size_t>(n));
+    return;
+  }
+  for (; n >= 4; n -= 4, to += 4, from += 4) std::memcpy(to, from, 4 * sizeof(char16_t));
+  for (; n > 0; --n) *to++ = *from++;
+}
+
 }  // namespace
 
 namespace java::lang {
@@ -63,16 +75,14 @@ void StringBuffer::expandCapacity(int32_t minimumCapacity) {
   } else if (minimumCapacity > newCapacity) {
     newCapacity = minimumCapacity;
   }
-  VMPtr<Chars> bigger = Chars::create(newCapacity);
-  System::_VM_arraycopy(value.get(), 0, bigger.get(), 0, count);
-  value = bigger;
+  VMPtr<Chars> old(value);
+  value = Chars::createCopy(old.get(), count, newCapacity);
   shared = 0;
 }
 
 void StringBuffer::copyValue(int32_t capacity, int32_t keep) {
-  VMPtr<Chars> copy = Chars::create(capacity);
-  System::_VM_arraycopy(value.get(), 0, copy.get(), 0, keep);
-  value = copy;
+  VMPtr<Chars> old(value);
+  value = Chars::createCopy(old.get(), keep, capacity);
   shared = 0;
 }
 
@@ -84,15 +94,16 @@ void StringBuffer::prepareInPlaceChange(int32_t newCount) {
   }
 }
 
-VMPtr<StringBuffer> StringBuffer::append(VMPtr<String> str) {
+VMPtr<StringBuffer> StringBuffer::append(const VMPtr<String>& str) {
+  if (!str) return append(String::valueOf(VMPtr<Object>()));
   VMSynchronized guard(this);
   checkInitialised();
-  if (!str) str = String::valueOf(VMPtr<Object>());
   const int32_t n = str->count;
   const int32_t newCount = addLengths(count, n);
   if (newCount > value->length) expandCapacity(newCount);
-  // Appending writes only at positions no String shows: no copy needed.
-  if (n > 0) std::memmove(value->elements() + count, str->_VM_chars(), sizeof(char16_t) * static_cast<size_t>(n));
+  // Appending writes only at positions no String shows, so the two ranges
+  // never overlap, even when the String shares this buffer's array.
+  copyChars(value->elements() + count, str->_VM_chars(), n);
   count = newCount;
   return VMPtr<StringBuffer>(this);
 }

@@ -38,7 +38,7 @@ class StringBuffer final : public virtual Object {
 
   // Appending to a buffer whose constructor never ran is a fatal error.
   // A null String or Object appends "null".
-  VMPtr<StringBuffer> append(VMPtr<String> str);
+  VMPtr<StringBuffer> append(const VMPtr<String>& str);
   VMPtr<StringBuffer> append(char16_t c);
   // The decimal text of `i`.
   VMPtr<StringBuffer> append(int32_t i);

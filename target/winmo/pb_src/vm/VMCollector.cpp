@@ -76,7 +76,7 @@ void forEachThread(VMContext* vm, F f) {
 }
 
 // How far ahead a scan of the object table fetches objects.
-constexpr uint32_t kScanAhead = 8;
+constexpr uint32_t kScanAhead = 32;
 
 void fetchAhead(const VMObjectList& objects, uint32_t i) {
   if (i < objects.count) __builtin_prefetch(objects[i]);

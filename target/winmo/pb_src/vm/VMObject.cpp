@@ -91,10 +91,9 @@ void* Object::operator new(size_t size) { return operator new(size, VMExtraBytes
 void* Object::operator new(size_t size, VMExtraBytes extra) {
   // A request that does not fit size_t fails in the allocator like any
   // other that is too large for the heap.
-  if (extra.bytes > SIZE_MAX - size) size = SIZE_MAX;
-  else size += extra.bytes;
+  const size_t total = extra.bytes > SIZE_MAX - size ? SIZE_MAX : size + extra.bytes;
   if (!reserveTableEntry()) tableFull();
-  void* p = _VM_alloc(size, true);
+  void* p = _VM_alloc(total, true);
   // The allocation may have let other threads run (the allocator yields
   // between its collections), and their objects may have taken the entry
   // made above: make sure of it again, without letting anybody run.
@@ -102,7 +101,13 @@ void* Object::operator new(size_t size, VMExtraBytes extra) {
     _VM_free(p);
     tableFull();
   }
-  std::memset(p, 0, size);
+  if (extra.unfilledStart < extra.unfilledEnd && extra.unfilledEnd <= extra.bytes) {
+    char* bytes = static_cast<char*>(p);
+    std::memset(bytes, 0, size + extra.unfilledStart);
+    std::memset(bytes + size + extra.unfilledEnd, 0, extra.bytes - extra.unfilledEnd);
+  } else {
+    std::memset(p, 0, total);
+  }
   return p;
 }
 

@@ -7,9 +7,13 @@
 
 struct HALLock;
 
-// Room asked for after an object (see Object::operator new).
+// Room asked for after an object (see Object::operator new). The range
+// [unfilledStart, unfilledEnd) of it, counted from the end of the object,
+// is left as it is: the caller fills it before anything can read it.
 struct VMExtraBytes {
   size_t bytes;
+  size_t unfilledStart = 0;
+  size_t unfilledEnd = 0;
 };
 
 namespace java::lang {
@@ -39,8 +43,9 @@ class Object {
   // every field starts at 0 or null; the deleting destructor frees the block.
   static void* operator new(size_t size);
   static void operator delete(void* block);
-  // The same with `extra.bytes` more zero-filled bytes after the object, in
-  // its own block (an array's elements); freed with the object.
+  // The same with `extra.bytes` more bytes after the object, in its own
+  // block (an array's elements), zero-filled but for the range the caller
+  // fills itself; freed with the object.
   static void* operator new(size_t size, VMExtraBytes extra);
   static void operator delete(void* block, VMExtraBytes extra);
 
