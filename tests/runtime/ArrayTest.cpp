@@ -87,6 +87,9 @@ TEST(Array, NewArraysAndCopiesAreZeroInReusedBlocks) {
 TEST(Array, NegativeLengthsThrowBeforeAnythingIsAllocated) {
   VMTestEnv::start();
   EXPECT_THROW(VMArray<int32_t>::create(-1), NegativeArraySizeException*);
+  // Dead arrays of earlier tests go first (a collection in between would
+  // change the count).
+  _VM_collect();
   const int arrays = liveArrays();
   EXPECT_THROW((VMArray<int32_t, 2>::createMulti(2, 3, -1)), NegativeArraySizeException*);
   EXPECT_THROW((VMArray<int32_t, 2>::createMulti(2, -3, 1)), NegativeArraySizeException*);

@@ -25,6 +25,9 @@ uint64_t allocated() { return _VM_heapState().allocated.load(); }
 
 TEST(Heap, BlocksCountTheirSixteenByteHeader) {
   VMTestEnv::start();
+  // Garbage of earlier tests goes first: in stress mode every allocation
+  // below collects, and what it freed would change the count.
+  _VM_collect();
   const uint64_t before = allocated();
   void* empty = _VM_alloc(0, true);
   EXPECT_EQ(allocated(), before + 16);
