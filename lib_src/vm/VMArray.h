@@ -315,19 +315,8 @@ class VMArray : public vm_detail::ArrayBases<T, N>::type {
 
   // new T[length]
   static VMPtr<VMArray> create(int32_t length) {
-    if (length < 0) _VM_throwNegativeArraySize();
-    constexpr size_t offset = VMArray_Base::_VM_elementsOffset(sizeof(VMArray));
-    const size_t bytes = VMArray_Base::elementBytes(kind(), length);
-    // The complete object starts where its block does; its elements follow.
-    // Default-initialised: every field has its initialiser, and the block
-    // comes zero-filled (value-initialising would clear it a second time).
-    VMPtr<VMArray> out(new (VMExtraBytes{offset - sizeof(VMArray) + bytes}) VMArray);
-    // Referenced from here on, so it needs no construction flag while the
-    // element class is found (which may allocate).
-    _VM_endConstruction(out.get());
-    VMArray_Base* base = out.get();
-    out->setElements(kind(), elementClass(), length, reinterpret_cast<char*>(out.get()) + offset);
-    if constexpr (!kPrimitive) out->template _VM_fillViews<VMArray>(*base);
+    VMPtr<VMArray> out = make(length, 0);
+    if constexpr (!kPrimitive) out->template _VM_fillViews<VMArray>(*static_cast<VMArray_Base*>(out.get()));
     return out;
   }
 
@@ -339,18 +328,10 @@ class VMArray : public vm_detail::ArrayBases<T, N>::type {
   {
     if (length < 0) _VM_throwNegativeArraySize();
     if (keep < 0 || keep > length || keep > from->length) [[unlikely]] _VM_throwArrayIndexOutOfBounds(keep);
-    constexpr size_t offset = VMArray_Base::_VM_elementsOffset(sizeof(VMArray));
-    const size_t bytes = VMArray_Base::elementBytes(kind(), length);
     const size_t kept = sizeof(T) * static_cast<size_t>(keep);
-    // `from` stays alive: the caller holds it, and the allocation cannot
-    // free anything the caller still references.
-    const VMExtraBytes extra{offset - sizeof(VMArray) + bytes, offset - sizeof(VMArray),
-                             offset - sizeof(VMArray) + kept};
-    VMPtr<VMArray> out(new (extra) VMArray);
-    _VM_endConstruction(out.get());
-    char* elements = reinterpret_cast<char*>(out.get()) + offset;
-    if (kept > 0) std::memcpy(elements, from->_VM_data, kept);
-    out->setElements(kind(), elementClass(), length, elements);
+    // `from` stays alive: the caller holds it.
+    VMPtr<VMArray> out = make(length, kept);
+    if (kept > 0) std::memcpy(out->_VM_data, from->_VM_data, kept);
     return out;
   }
 
@@ -547,6 +528,25 @@ class VMArray : public vm_detail::ArrayBases<T, N>::type {
   // A store into an array of a subtype: checked against its element class.
   [[gnu::noinline, gnu::cold]] void setChecked(int32_t i, java::lang::Object* value) {
     static_cast<VMArray_Base*>(this)->setObject(i, value);
+  }
+
+  // A new array of `length` elements, zero-filled but for its first
+  // `unfilledBytes` bytes of elements, which the caller fills before
+  // anything can read them. The complete object starts where its block
+  // does; its elements follow.
+  static VMPtr<VMArray> make(int32_t length, size_t unfilledBytes) {
+    if (length < 0) _VM_throwNegativeArraySize();
+    constexpr size_t offset = VMArray_Base::_VM_elementsOffset(sizeof(VMArray));
+    constexpr size_t padding = offset - sizeof(VMArray);
+    const size_t bytes = VMArray_Base::elementBytes(kind(), length);
+    // Default-initialised: every field has its initialiser, and the block
+    // comes zero-filled (value-initialising would clear it a second time).
+    VMPtr<VMArray> out(new (VMExtraBytes{padding + bytes, padding, padding + unfilledBytes}) VMArray);
+    // Referenced from here on, so it needs no construction flag while the
+    // element class is found (which may allocate).
+    _VM_endConstruction(out.get());
+    out->setElements(kind(), elementClass(), length, reinterpret_cast<char*>(out.get()) + offset);
+    return out;
   }
 
   static constexpr int32_t kind() {

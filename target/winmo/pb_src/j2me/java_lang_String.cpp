@@ -244,21 +244,19 @@ VMPtr<String> String::_VM_fromUTF8(const char* utf8) {
 }
 
 VMPtr<String> String::_VM_fromUTF16(const char16_t* units, int32_t n) {
-  // String(units, n) without the constructor calls' own references: the
-  // runtime makes many short texts (numbers above all) this way.
   if (n > 0 && units == nullptr) _VM_throwNullPointerException();
-  VMPtr<String> s = _VM_new();
-  VMPtr<Chars> array = Chars::create(n);
-  if (n > 0) std::memcpy(array->elements(), units, sizeof(char16_t) * static_cast<size_t>(n));
-  s->value = array;
-  s->count = n;
+  VMPtr<String> s = withNewChars(n);
+  if (n > 0) std::memcpy(s->value.get()->elements(), units, sizeof(char16_t) * static_cast<size_t>(n));
   return s;
 }
 
 VMPtr<String> String::withNewChars(int32_t n) {
+  // The fields set directly, not through the constructors, whose own
+  // results are scoped references: the runtime makes many short texts
+  // (numbers above all) this way.
   VMPtr<String> s = _VM_new();
-  VMPtr<Chars> array = Chars::create(n);
-  s->_VM_init(0, n, array);
+  s->value = Chars::create(n);
+  s->count = n;
   return s;
 }
 

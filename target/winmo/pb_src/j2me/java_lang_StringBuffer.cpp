@@ -75,9 +75,7 @@ void StringBuffer::expandCapacity(int32_t minimumCapacity) {
   } else if (minimumCapacity > newCapacity) {
     newCapacity = minimumCapacity;
   }
-  VMPtr<Chars> old(value);
-  value = Chars::createCopy(old.get(), count, newCapacity);
-  shared = 0;
+  copyValue(newCapacity, count);
 }
 
 void StringBuffer::copyValue(int32_t capacity, int32_t keep) {
