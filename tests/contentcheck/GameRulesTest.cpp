@@ -20,7 +20,8 @@ namespace {
 using namespace content;
 
 const std::filesystem::path kGame = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game";
-constexpr int kDecoration = 0xC00, kPickups = 0xC03, kPanels = 0xC04, kGlyphs = 0x4C01, kTable = 0x5000;
+constexpr int kDecoration = 0xC00, kPickups = 0xC03, kPanels = 0xC04, kGlyphs = 0x4C01, kTable = 0x5000,
+              kSpanishTable = 0x5003;
 
 // The translation table: the game's 73 ids, the shown ones "Ab 1", the
 // others empty.
@@ -146,13 +147,24 @@ const RuleCase kRuleCases[] = {
     {"AnswerPastItsButton", withText(10, u"AbAbAbAbAbAbA"), kTable,
      "text 10 \"AbAbAbAbAbAbA\" in an answer button is 78 pixels wide, past the 72 it has"},
     {"ResultsListTitlePastTheStars", withText(19, u"AbAbAbAbAbAbAbAbAbAbAb"), kTable,
-     "texts 18 and 19 \"Ab 1   5 - 5   AbAbAbAbAbAbAbAbAbAbAb\" in the results list's title is 222 pixels wide, past the 156"},
+     "texts 18 and 19 \"Ab 1   5 - 5   AbAbAbAbAbAbAbAbAbAbAb\" in the results list's title is 222 pixels wide, past the 170"},
     {"AwardTextTallerThanItsPanelBox", withText(61, u"Ab\nAb\nAb\nAb\nAb\nAb\nAb\nAb\nAb\nAb"), kTable,
      "in an award panel's text takes 10 lines, 130 pixels, past the"},
     {"WordWiderThanAScrolledText", withText(57, std::u16string(31, u'A')), kTable,
      "in the help and about text: line 0 \"AAAAAAAAAAAAAAAAAAAAAAAAAAAAA\" breaks a word that is wider than 178 pixels"},
     {"QuestionMarkAloneOnItsLine", withText(44, std::u16string(30, u'A') + u" ?"), kTable,
      "in the question board's text: line 1 \"?\" holds a mark alone"},
+    {"WrappedLineStartsWithAMark", withText(44, std::u16string(30, u'A') + u" ?b"), kTable,
+     "in the question board's text: line 1 \"?b\" starts with a mark"},
+    // A Spanish table (0x5003) whose results title closes a question that
+    // nothing opened.
+    {"SpanishTitleWithoutItsOpeningMark",
+     [](CheckFolder& f) {
+       auto texts = gameTexts();
+       texts[19] = u"Ab?";
+       f.entries[kSpanishTable] = {kSpanishTable, "translation", "check=text-ids,text-fit", -1, tableBytes(texts)};
+     },
+     kSpanishTable, "the results list's title (texts 18 and 19): U+003F at character 17 closes what no U+00BF opened"},
     {"GlyphMissingForATableCharacter",
      [](CheckFolder& f) {
        auto texts = gameTexts();

@@ -52,4 +52,11 @@ void RawReader::skip(size_t n) {
   at_ += n;
 }
 
+std::u16string utf16Of(const VMPtr<java::lang::String>& s) {
+  std::u16string out;
+  if (!s) return out;
+  for (int32_t k = 0; k < s->length(); ++k) out += s->charAt(k);
+  return out;
+}
+
 }  // namespace content::check

@@ -4,12 +4,16 @@
 #include <string>
 
 #include "ByteWriter.h"
+#include "java_lang_String.h"
 #include "java_lang_Throwable.h"
 
 namespace content::check {
 
 // "<class name>: <message>" of a Java throwable, for fault texts.
 std::string describe(java::lang::Throwable* thrown);
+
+// The characters of a Java string ("" for null).
+std::u16string utf16Of(const VMPtr<java::lang::String>& s);
 
 // "1 byte follows <what>" or "<n> bytes follow <what>".
 std::string bytesAfter(long long n, const std::string& what);

@@ -144,7 +144,10 @@ void ContentValidator::checkGameRules(const ManifestResource& r) {
       checkCharset(r);
     } else if (r.kind == ResourceKind::TranslationTable) {
       if (r.has(Rule::TextIds)) checkTextIds(r);
-      if (r.has(Rule::TextFit)) checkTextFit(r);
+      if (r.has(Rule::TextFit)) {
+        checkTextFit(r);
+        checkPunctuation(r);
+      }
     }
   } catch (java::lang::Throwable* thrown) {
     fault(r, "cannot be read for the game's rules: " + check::describe(thrown));

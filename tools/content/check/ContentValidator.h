@@ -60,6 +60,8 @@ class ContentValidator {
   void checkTextIds(const ManifestResource& r);
   // ContentValidator.textfit.cpp
   void checkTextFit(const ManifestResource& r);
+  // ContentValidator.punctuation.cpp, with the text-fit rule
+  void checkPunctuation(const ManifestResource& r);
   // The game's levels played by their solutions, by no input, by rhythms
   // and by random taps (ContentValidator.play.cpp), when the manifest
   // builds all of them from their sources and they passed their checks.

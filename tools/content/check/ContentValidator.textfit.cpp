@@ -8,6 +8,7 @@
 #include "CheckSupport.h"
 #include "ContentCanvas.h"
 #include "ContentValidator.h"
+#include "TextPunctuation.h"
 #include "tq_AnimSet.h"
 #include "tq_Resources.h"
 #include "tq_ResourcesExt.h"
@@ -54,11 +55,14 @@ const std::vector<TextPlace>& textPlaces() {
       {"an answer button", 0xC04, 7, 3, 4, Fit::Line, {10, 40, 37, 38, 39}},
       // Board titles and the question board's text.
       {"a board's title", 0xC04, 7, 0, 0, Fit::Line, {7, 8, 9, 13}},
+      // The pause menu's question boards: restart, exit.
+      {"a question board's title", 0xC04, 3, 0, 0, Fit::Line, {1, 45}},
       {"the question board's text", 0xC04, 3, 1, 0, Fit::Wrapped, {43, 44}},
-      // The results panel's title between its trophies, the results
-      // list's title between the banner's stars.
+      // The results panel's title between its trophies; the results
+      // list's title (drawn, like every list, with the menus' glyph set)
+      // centred between the banner's stars, 3 pixels clear of each.
       {"the results title", 0xC04, 6, 3, 0, Fit::Line, {41, 42}},
-      {"the results list's title", 0xC04, 9, 0, 0, Fit::Line, {kResultsTitlePseudoId}},
+      {"the results list's title", 0xC04, 9, 0, 3, Fit::Line, {kResultsTitlePseudoId}},
       // Award panels in the tally (a new land, new levels, the awards) and
       // their tap line, the award page's text, the help and about texts.
       {"an award panel's text", 0xC04, 16, 0, 0, Fit::Wrapped, {54, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72}},
@@ -81,11 +85,7 @@ VMPtr<String> textOf(const VMPtr<tq::util::text::Translation>& table, int id) {
   if (id != kResultsTitlePseudoId) return table->getString(id);
   VMPtr<String> level = table->getString(18), done = table->getString(19);
   if (!level || !done) return VMPtr<String>();
-  // Every digit of the glyph set is as wide as the others.
-  std::u16string s;
-  for (int32_t k = 0; k < level->length(); ++k) s += level->charAt(k);
-  s += u"   5 - 5   ";
-  for (int32_t k = 0; k < done->length(); ++k) s += done->charAt(k);
+  const std::u16string s = check::resultsTitle(check::utf16Of(level), check::utf16Of(done));
   return String::_VM_fromUTF16(s.data(), static_cast<int32_t>(s.size()));
 }
 
@@ -166,6 +166,8 @@ void ContentValidator::checkTextFit(const ManifestResource& r) {
         }
         if (onlyMarks(lines->get(k))) {
           fault(r, item + ": line " + std::to_string(k) + " " + quoted(lines->get(k)) + " holds a mark alone");
+        } else if (k > 0 && check::startsWithMark(check::utf16Of(lines->get(k)))) {
+          fault(r, item + ": line " + std::to_string(k) + " " + quoted(lines->get(k)) + " starts with a mark");
         }
       }
       if (place.fit == Fit::Wrapped && wrapped->getHeight() > height) {

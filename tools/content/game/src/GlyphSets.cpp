@@ -124,6 +124,9 @@ BuiltGlyphSet buildGlyphSet(const std::filesystem::path& fontPath, const std::se
     require(FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0, item, "cannot be drawn");
     require(ft.face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_MONO, item, "is not a one-bit bitmap");
     Ink ink = cropInk(ft.face->glyph, ascent);
+    // The fonts draw the full stop as a small cross, which reads as "+" at
+    // this size: it is drawn as a solid dot over the cross's bounds.
+    if (code == u'.') std::fill(ink.pixels.begin(), ink.pixels.end(), uint8_t{1});
     if (ink.width > 0 && style.outline != 0) ink = outlined(ink);
     built.font.glyphs.push_back(content::Glyph{.code = code, .advance = static_cast<int16_t>(
                                                                   ft.face->glyph->advance.x >> 6)});

@@ -39,6 +39,9 @@ constexpr int kMenuListX = -90, kMenuListY = -50, kMenuListW = 180, kMenuListH =
 // The big panel (pause overlay and the backdrop of pages 3, 4, 5, 9, 10)
 // and its list bounds.
 constexpr int kPanelW = 224, kPanelH = 304;
+// The results list's banner: as wide as the panel leaves room for, so that
+// the longest title ("Livello   5 - 5   superato!") fits between its stars.
+constexpr int kBannerW = 212;
 constexpr int kPanelListX = -96, kPanelListY = -120, kPanelListW = 192, kPanelListH = 240;
 // The level board (page 5): stage boxes, the back box.
 constexpr int kStageSize = 40;
@@ -290,10 +293,10 @@ InterfaceKit panelKit(const std::filesystem::path& game, int sheet) {
   const int confirm = k.add(boxPicture(kConfirmW, kConfirmH, kTan, kBrown));
   const int board = k.add(boxPicture(kBoardW, kBoardH, kTan, kBrown));
   const int awardBoard = k.add(boxPicture(kBoardW, kAwardBoardH, kTan, kBrown));
-  RgbaImage banner = boxPicture(192, 28, 0xC89B4E, kBrown);
+  RgbaImage banner = boxPicture(kBannerW, 28, 0xC89B4E, kBrown);
   const RgbaImage star = iconPicture(game, Icon::Star, 16);
   drawOver(banner, star, 2, 6);
-  drawOver(banner, star, 174, 6);
+  drawOver(banner, star, kBannerW - 18, 6);
   const int bannerSprite = k.add(banner);
   int strips[5];
   for (int n = 5; n >= 1; --n) strips[5 - n] = k.add(boxPicture(4 + 18 * n, 22, 0xC89B4E, kBrown));
@@ -331,9 +334,10 @@ InterfaceKit panelKit(const std::filesystem::path& game, int sheet) {
   k.frame({{board, kBoardX, kBoardY}},  // 8: help, two answers
           typedBoxes(5, {{0, -92, -102, 184, 16}, {1, -92, -80, 178, 170}, {3, -88, 98, kButtonW, kButtonH},
                          {4, 8, 98, kButtonW, kButtonH}}));
-  // 9: the results list's title, its box between the banner's stars; clear
-  // below the middle, where the list's rows are drawn before it.
-  k.frame({{bannerSprite, -96, -60}}, typedBoxes(1, {{0, -78, -55, 156, 18}}));
+  // 9: the results list's title, its box from one of the banner's stars
+  // to the other; clear below the middle, where the list's rows are drawn
+  // before it.
+  k.frame({{bannerSprite, -kBannerW / 2, -60}}, typedBoxes(1, {{0, -kBannerW / 2 + 18, -55, kBannerW - 36, 18}}));
   for (int a = 0; a < 5; ++a) k.frame({{strips[a], 0, 0}}, typedBoxes(5 - a, slots(5 - a, 0)));  // 10..14
   k.frame({{awardBoard, kBoardX, kAwardBoardY}},  // 15: an award's text, one answer
           typedBoxes(4, {{1, -92, -52, 178, 140}, {3, -40, 100, kButtonW, kButtonH}}));
