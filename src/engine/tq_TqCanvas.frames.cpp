@@ -1,6 +1,9 @@
 // Drawing and measuring the frames of the canvas's sprite tables: each
 // frame is a list of pieces, each piece one Gob of the caller's image array
 // at an offset and with a transform.
+//
+// The game never calls this topic: it is kept and tested (tests/canvasdraw)
+// as the engine's own.
 
 #include <algorithm>
 

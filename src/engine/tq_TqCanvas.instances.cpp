@@ -1,6 +1,9 @@
 // Sprite instances: records of eight shorts that play one animation of a
 // loaded sprite row, stepped by elapsed time; and the frame tables read
 // back as rectangles and pieces.
+//
+// The game never calls this topic: it is kept and tested (tests/canvasdraw)
+// as the engine's own.
 
 #include <algorithm>
 

@@ -1,6 +1,9 @@
 // The canvas's side of its network sessions: starting, dropping and
 // polling the HTTP request, handing a URL to the platform, and the socket
 // session's open, close and send.
+//
+// The game never calls this topic: it is kept and tested (tests/netsession)
+// as the engine's own.
 #include "VMJava.h"
 #include "VMSynchronized.h"
 #include "VMThrow.h"

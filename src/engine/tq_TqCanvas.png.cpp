@@ -3,6 +3,9 @@
 // its exact size through the static write buffer, with the checksums taken
 // over the bytes already in place. Also the palette and bitmap shortcuts
 // of the canvas.
+//
+// The game never calls this topic: it is kept and tested (tests/canvasdraw)
+// as the engine's own.
 
 #include <algorithm>
 #include <array>

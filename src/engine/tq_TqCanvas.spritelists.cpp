@@ -1,6 +1,9 @@
 // The scene's sprite lists: a dynamic list rebuilt by the game and drawn
 // whole, and a static list whose keys, sorted once along the map's longer
 // side, let a draw visit only the sprites near the region.
+//
+// The game never calls this topic: it is kept and tested (tests/canvasdraw)
+// as the engine's own.
 
 #include <algorithm>
 

@@ -1,6 +1,9 @@
 // The canvas's sprite data tables: the loader of sprite resources into
 // rows of nine parallel tables, the keep marks and the release of unmarked
 // rows, and the handle table.
+//
+// The game never calls this topic: it is kept and tested (tests/canvasdraw)
+// as the engine's own.
 
 #include <vector>
 

@@ -1,5 +1,9 @@
 // The canvas's text: its font, with forwards of the font's measuring and
 // drawing operations, and the text table.
+//
+// The game never calls this topic (the collector marks its references; the
+// game draws with a font of its own): it is kept and tested (tests/text) as
+// the engine's own.
 #include "java_lang_Exception.h"
 #include "tq_Resources.h"
 #include "tq_TqCanvas.h"

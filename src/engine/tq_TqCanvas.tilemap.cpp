@@ -2,6 +2,9 @@
 // for animated tiles, the camera and the scene view, and the scene painter
 // that draws what the camera shows: tiles, then the static sprites, then
 // the dynamic ones.
+//
+// The game never calls this topic (the collector marks its references): it is
+// kept and tested (tests/canvasdraw) as the engine's own.
 
 #include <algorithm>
 
