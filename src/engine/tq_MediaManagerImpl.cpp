@@ -287,7 +287,7 @@ void MediaManagerImpl::load(int32_t media, int32_t resourceId, int32_t loopCount
   int32_t offset, size, type;
   // A missing pack or a sound id past its table leaves the slot as it was,
   // as a failed player does: the game plays on without that sound.
-  if (!util::swallow<Exception>("the slot keeps its sound", util::Report::kSilent, [&] {
+  if (!util::swallow<Exception>("a sound id past its pack leaves the slot as it was", util::Report::kSilent, [&] {
         data = Resources::getDataArray(resourceId);
         offset = Resources::getOffset(resourceId);
         size = Resources::getSize(resourceId);

@@ -167,12 +167,10 @@ void TqCanvas_TQC_NetworkSession::discoverLength() {
                              [&] { contentLength = java::lang::Integer::parseInt(announced->trim()); });
   }
   if (contentLength >= 0) return;
-  util::swallow<Throwable>("the connection's own length is the last guess; without it the reply is read to its end",
-                           kSilent, [&] {
-                             const int64_t length = http->getLength();
-                             if (length <= std::numeric_limits<int32_t>::max())
-                               contentLength = static_cast<int32_t>(length);
-                           });
+  util::swallow<Throwable>("without a length the reply is read to its end", kSilent, [&] {
+    const int64_t length = http->getLength();
+    if (length <= std::numeric_limits<int32_t>::max()) contentLength = static_cast<int32_t>(length);
+  });
 }
 
 // The "Content-Length" value by name (a failure here fails the request),
