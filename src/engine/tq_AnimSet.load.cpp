@@ -8,6 +8,7 @@
 #include "java_lang_Exception.h"
 #include "tq_AnimSet.h"
 #include "tq_Resources.h"
+#include "tq_util_Swallow.h"
 
 namespace tq {
 
@@ -71,11 +72,8 @@ VMPtr<AnimSet> AnimSet::load(int32_t id, VMPtr<Stream> in) {
   _VM_clinitCheck();
   stream = in;
   VMScopeExit release([&] { stream = nullptr; });
-  try {
-    set->read();
-  } catch (java::lang::Exception* e) {
-    VMPtr<java::lang::Exception> ended(e);  // a cut or malformed file keeps what was read
-  }
+  util::swallow<java::lang::Exception>("a cut or malformed file keeps the tables read before the fault",
+                                       util::Report::kSilent, [&] { set->read(); });
   return set;
 }
 

@@ -9,6 +9,7 @@
 #include "tq_Resources.h"
 #include "tq_TqCanvas.h"
 #include "tq_platform_brume_TqBrume.h"
+#include "tq_util_Swallow.h"
 
 VM_REGISTER_CLASS(tq::MediaManagerImpl, "tq.MediaManagerImpl", "java.lang.Object", 0);
 VM_IMPLEMENTS(tq::MediaManagerImpl, "tq.MediaManager");
@@ -184,7 +185,7 @@ void MediaManagerImpl::setVolume(int32_t channel, int32_t level) {
 void MediaManagerImpl::applyVolume(int32_t media, int32_t channel) {
   VMPtr<Player> p = playerAt(media);
   const int32_t level = (volumeAt(channel) * masterVolume) >> 10;
-  try {
+  util::swallow<Exception>("one player's device error must not end the game thread", util::Report::kSilent, [&] {
     VMPtr<VMArray<Control>> controls = p->getControls();
     for (int32_t i = controls ? controls->length - 1 : -1; i >= 0; --i) {
       VMPtr<Control> control = controls->get(i);
@@ -193,31 +194,22 @@ void MediaManagerImpl::applyVolume(int32_t media, int32_t channel) {
         return;
       }
     }
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  });
 }
 
 bool MediaManagerImpl::startPlayer(int32_t media) {
   VMPtr<Player> p = playerAt(media);
-  try {
+  return util::swallow<Exception>("a player that cannot start leaves its channel silent", util::Report::kSilent, [&] {
     p->setMediaTime(0);
     p->start();
-    return true;
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-    return false;
-  }
+  });
 }
 
 void MediaManagerImpl::stopPlayer(int32_t media) {
   VMPtr<Player> p = playerAt(media);
   if (!p) return;
-  try {
-    p->stop();
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  util::swallow<Exception>("one player's device error must not end the game thread", util::Report::kSilent,
+                           [&] { p->stop(); });
 }
 
 // --- Slots -------------------------------------------------------------
@@ -246,11 +238,8 @@ void MediaManagerImpl::closePlayer(int32_t media) {
 }
 
 void MediaManagerImpl::closeQuietly(VMPtr<Player> player) {
-  try {
-    player->close();
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  util::swallow<Exception>("the slot lets go of the player whatever its close says", util::Report::kSilent,
+                           [&] { player->close(); });
 }
 
 void MediaManagerImpl::close() {
@@ -298,13 +287,12 @@ void MediaManagerImpl::load(int32_t media, int32_t resourceId, int32_t loopCount
   int32_t offset, size, type;
   // A missing pack or a sound id past its table leaves the slot as it was,
   // as a failed player does: the game plays on without that sound.
-  try {
-    data = Resources::getDataArray(resourceId);
-    offset = Resources::getOffset(resourceId);
-    size = Resources::getSize(resourceId);
-    type = Resources::getType(resourceId);
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
+  if (!util::swallow<Exception>("a sound id past its pack leaves the slot as it was", util::Report::kSilent, [&] {
+        data = Resources::getDataArray(resourceId);
+        offset = Resources::getOffset(resourceId);
+        size = Resources::getSize(resourceId);
+        type = Resources::getType(resourceId);
+      })) {
     return;
   }
   setLoadSettings(media, type, loopCount, prio);
@@ -314,10 +302,9 @@ void MediaManagerImpl::load(int32_t media, int32_t resourceId, int32_t loopCount
 void MediaManagerImpl::createPlayer(int32_t media, VMPtr<Bytes> data, int32_t offset, int32_t length, int32_t type,
                                     int32_t loopCount) {
   VMPtr<Player> player;
-  try {
-    player = factory->fromBytes(data, offset, length, getContentType(type));
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
+  if (!util::swallow<Exception>("a type this platform cannot play stays silent; the slot keeps its sound",
+                                util::Report::kSilent,
+                                [&] { player = factory->fromBytes(data, offset, length, getContentType(type)); })) {
     return;
   }
   install(media, player, loopCount);
@@ -325,10 +312,8 @@ void MediaManagerImpl::createPlayer(int32_t media, VMPtr<Bytes> data, int32_t of
 
 void MediaManagerImpl::createPlayer(int32_t media, VMPtr<String> locator, int32_t loopCount) {
   VMPtr<Player> player;
-  try {
-    player = factory->fromLocator(locator);
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
+  if (!util::swallow<Exception>("a sound this platform cannot play stays silent; the slot keeps its sound",
+                                util::Report::kSilent, [&] { player = factory->fromLocator(locator); })) {
     return;
   }
   install(media, player, loopCount);
@@ -340,14 +325,12 @@ void MediaManagerImpl::install(int32_t media, VMPtr<Player> player, int32_t loop
   VMPtr<Player> old = slots->get(media);
   slots->set(media, player);
   if (old && old.get() != player.get()) closeQuietly(old);
-  try {
+  util::swallow<Exception>("the new player stays stored and may still play", util::Report::kSilent, [&] {
     onPlayer(player);
     player->realize();
     player->setLoopCount(loopCount);
     player->prefetch();
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  });
   // Realizing gives up the global lock: a close meanwhile released every
   // slot, and this player must not outlive it.
   if (closed) {

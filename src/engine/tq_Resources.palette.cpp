@@ -6,6 +6,7 @@
 #include "VMThrow.h"
 #include "java_io_EOFException.h"
 #include "java_lang_Exception.h"
+#include "tq_util_Swallow.h"
 
 namespace tq {
 
@@ -38,16 +39,14 @@ int32_t Resources::findPalette(VMPtr<Stream> in) {
 
 void Resources::swapPalette(VMPtr<Bytes> png, int32_t offset, VMPtr<Bytes> palette) {
   if (!palette) return;
-  try {
+  util::swallow<java::lang::Exception>("a PNG without a PLTE to find keeps both arrays", util::Report::kSilent, [&] {
     if (findPalette(openStream(png, offset, png->length - offset)) < 0) return;
     const int64_t at = static_cast<int64_t>(offset) + paletteOffset;
     if (offset < 0 || paletteOffset < 0 || at + palette->length > png->length) return;
     int8_t* a = png->elements() + at;
     int8_t* b = palette->elements();
     for (int32_t i = 0; i < palette->length; ++i) std::swap(a[i], b[i]);
-  } catch (java::lang::Exception* e) {
-    VMPtr<java::lang::Exception> dropped(e);
-  }
+  });
 }
 
 }  // namespace tq
@@ -75,19 +74,18 @@ VMPtr<Resources::Bytes> Resources::readPalette(VMPtr<Stream> in) {
 VMPtr<Resources::Bytes> Resources::getPalette(int32_t id) { return readPalette(getStream(id)); }
 
 int32_t Resources::readTransparentIndex(VMPtr<Stream> in) {
-  try {
+  int32_t found = -1;
+  util::swallow<java::lang::Exception>("a PNG that ends early has no transparent entry", util::Report::kSilent, [&] {
     in->skip(33);  // signature and a whole IHDR chunk
     const int32_t paletteLength = in->readInt();
     in->skip(static_cast<int64_t>(static_cast<uint32_t>(paletteLength)) + 8);
     const int32_t n = in->readInt();
-    if (in->readInt() != kTransparency) return -1;
-    for (int32_t i = 0; i < n; ++i) {
-      if (in->readUnsignedByte() == 0) return i;
+    if (in->readInt() != kTransparency) return;
+    for (int32_t i = 0; i < n && found < 0; ++i) {
+      if (in->readUnsignedByte() == 0) found = i;
     }
-  } catch (java::lang::Exception* e) {
-    VMPtr<java::lang::Exception> dropped(e);
-  }
-  return -1;
+  });
+  return found;
 }
 
 int32_t Resources::getTransparentIndex(int32_t id) { return readTransparentIndex(getStream(id)); }

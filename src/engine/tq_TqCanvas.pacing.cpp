@@ -7,6 +7,7 @@
 #include "java_lang_InterruptedException.h"
 #include "java_lang_System.h"
 #include "tq_TqCanvas.h"
+#include "tq_util_Swallow.h"
 
 namespace tq {
 
@@ -18,11 +19,8 @@ int64_t systemTime() { return java::lang::System::currentTimeMillis(); }
 // sleep early.
 void threadSleep(int32_t ms) {
   if (ms >= 50) VMThread::yield();
-  try {
-    java::lang::Thread::sleep(ms);
-  } catch (java::lang::InterruptedException* e) {
-    VMPtr<java::lang::InterruptedException> ignored(e);
-  }
+  util::swallow<java::lang::InterruptedException>("an interrupt only ends the sleep early", util::Report::kSilent,
+                                                  [&] { java::lang::Thread::sleep(ms); });
 }
 
 constexpr TqCanvas::TimeSource kSystemTime{systemTime, threadSleep};

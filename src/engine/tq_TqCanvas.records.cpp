@@ -22,6 +22,7 @@
 #include "java_lang_String.h"
 #include "javax_microedition_rms_RecordStore.h"
 #include "tq_TqCanvas.h"
+#include "tq_util_Swallow.h"
 
 namespace tq {
 
@@ -40,11 +41,8 @@ VMPtr<String> pendingName(int32_t n) { return String::_VM_fromUTF8((std::to_stri
 
 void closeQuietly(const VMPtr<RecordStore>& rs) {
   if (!rs) return;
-  try {
-    rs->closeRecordStore();
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  util::swallow<Exception>("what the store holds is settled before it is closed", util::Report::kSilent,
+                           [&] { rs->closeRecordStore(); });
 }
 
 // Records 1 .. count of the store, back to back.
@@ -63,13 +61,10 @@ VMPtr<Bytes> readAll(const VMPtr<RecordStore>& rs) {
 VMPtr<Bytes> readStore(const VMPtr<String>& name) {
   VMPtr<RecordStore> rs;
   VMPtr<Bytes> result;
-  try {
+  util::swallow<Exception>("a store that cannot be read is no record", util::Report::kSilent, [&] {
     rs = RecordStore::openRecordStore(name, 0);
     result = readAll(rs);
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-    result = nullptr;
-  }
+  });
   closeQuietly(rs);
   return result;
 }
@@ -240,26 +235,31 @@ bool replaceSinglePiece(const VMPtr<String>& name, const VMPtr<Bytes>& data) {
 // keeps its old bytes); true once the pending store is whole, even when
 // copying it into store n failed (the next read or save finishes that).
 bool saveThroughPending(const VMPtr<String>& name, const VMPtr<String>& pending, const VMPtr<Bytes>& data) {
-  try {
+  util::swallow<Exception>("the pending store is read back below", util::Report::kSilent, [&] {
     deleteIfListed(pending);
     addPieces(pending, withTrailer(data));
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  });
   if (!sameBytes(readPending(pending), data)) {
-    try {
-      deleteIfListed(pending);  // a store without its trailer is dropped by the next run anyway
-    } catch (Exception* e) {
-      VMPtr<Exception> dropped(e);
-    }
+    util::swallow<Exception>("a store without its trailer is dropped by the next run anyway", util::Report::kSilent,
+                             [&] { deleteIfListed(pending); });
     return false;
   }
-  try {
-    rollForward(name, pending, data);
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  util::swallow<Exception>("the next read or save finishes the copy", util::Report::kSilent,
+                           [&] { rollForward(name, pending, data); });
   return true;
+}
+
+// A save settled without the pending store: 0 (refused) or 1 (done), or
+// kThroughPending when the data must go through it. Throws on failure.
+constexpr int32_t kThroughPending = -1;
+
+int32_t writeDirect(const VMPtr<String>& name, const VMPtr<String>& pending, const VMPtr<Bytes>& data) {
+  if (!recover(name, pending)) return 0;
+  if (!data) {
+    deleteIfListed(name);
+    return readStore(name) ? 0 : 1;
+  }
+  return replaceSinglePiece(name, data) ? 1 : kThroughPending;
 }
 
 }  // namespace
@@ -268,11 +268,8 @@ VMPtr<Bytes> TqCanvas::readRecord(int32_t n) {
   const VMPtr<String> name = String::valueOf(n);
   const VMPtr<String> pending = pendingName(n);
   bool recovered = false;
-  try {
-    recovered = recover(name, pending);
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  util::swallow<Exception>("an unfinished save is read from the pending store", util::Report::kSilent,
+                           [&] { recovered = recover(name, pending); });
   // Not finished (a read-only disk): a whole pending store is the save.
   if (!recovered) {
     if (VMPtr<Bytes> saved = readPending(pending)) return saved;
@@ -283,17 +280,12 @@ VMPtr<Bytes> TqCanvas::readRecord(int32_t n) {
 uint8_t TqCanvas::writeRecord(int32_t n, VMPtr<Bytes> data) {
   const VMPtr<String> name = String::valueOf(n);
   const VMPtr<String> pending = pendingName(n);
-  try {
-    if (!recover(name, pending)) return 0;
-    if (!data) {
-      deleteIfListed(name);
-      return readStore(name) ? 0 : 1;
-    }
-    if (replaceSinglePiece(name, data)) return 1;
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
+  int32_t settled = 0;
+  if (!util::swallow<Exception>("a failed save answers 0 and the old record stays", util::Report::kSilent,
+                                [&] { settled = writeDirect(name, pending, data); })) {
     return 0;
   }
+  if (settled != kThroughPending) return static_cast<uint8_t>(settled);
   return saveThroughPending(name, pending, data) ? 1 : 0;
 }
 
@@ -310,10 +302,9 @@ bool numberOf(const VMPtr<String>& name, bool pending, int32_t* n) {
     if (dot <= 0) return false;
     digits = name->substring(0, dot);
   }
-  try {
-    *n = java::lang::Integer::parseInt(digits);
-  } catch (java::lang::NumberFormatException* e) {
-    VMPtr<java::lang::NumberFormatException> notANumber(e);
+  if (!util::swallow<java::lang::NumberFormatException>("a name that is no number belongs to no record",
+                                                        util::Report::kSilent,
+                                                        [&] { *n = java::lang::Integer::parseInt(digits); })) {
     return false;
   }
   return !pending || pendingName(*n)->equals(name);
@@ -322,7 +313,7 @@ bool numberOf(const VMPtr<String>& name, bool pending, int32_t* n) {
 }  // namespace
 
 uint8_t TqCanvas::deleteAllRecords() {
-  try {
+  const bool done = util::swallow<Exception>("a failed delete answers 0", util::Report::kSilent, [&] {
     VMPtr<VMArray<String>> names = RecordStore::listRecordStores();
     // Pending saves first: one left behind would bring its record back.
     for (const bool pending : {true, false}) {
@@ -331,11 +322,8 @@ uint8_t TqCanvas::deleteAllRecords() {
         if (numberOf(names->get(i), pending, &n)) RecordStore::deleteRecordStore(names->get(i));
       }
     }
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-    return 0;
-  }
-  return 1;
+  });
+  return done ? 1 : 0;
 }
 
 }  // namespace tq

@@ -11,6 +11,7 @@
 #include "tq_input_PointerInputEventManager.h"
 #include "tq_input_PointerInputKeyManager.h"
 #include "tq_platform_brume_TqBrume.h"
+#include "tq_util_Swallow.h"
 
 namespace tq {
 
@@ -99,14 +100,9 @@ void TqCanvas::stopInput() {
 
 void TqCanvas::failRun(VMPtr<java::lang::Throwable> thrown) {
   thrown->printStackTrace();
-  bool released = true;
-  try {
-    onAppEvent(kQuit);
-  } catch (java::lang::Throwable* t) {
-    VMPtr<java::lang::Throwable> again(t);
-    again->printStackTrace();
-    released = false;
-  }
+  const bool released =
+      util::swallow<java::lang::Throwable>("the first failure ends the thread below; this one is only shown",
+                                           util::Report::kStackTrace, [&] { onAppEvent(kQuit); });
   if (!released || runState != kExiting) {
     if (runState != kExiting) quit();
     VMPtr<MIDlet> owner = midlet;

@@ -12,6 +12,7 @@
 #include "tq_Resources.h"
 #include "tq_TqCanvas.h"
 #include "tq_platform_brume_TqBrume.h"
+#include "tq_util_Swallow.h"
 
 namespace tq {
 
@@ -30,11 +31,8 @@ void TqCanvas::initDeviceFeatures() {
 namespace {
 
 void vibrateThrough(const VMPtr<javax::microedition::midlet::MIDlet>& midlet, int32_t ms) {
-  try {
-    javax::microedition::lcdui::Display::getDisplay(midlet)->vibrate(ms);
-  } catch (Exception* e) {
-    VMPtr<Exception> ignored(e);
-  }
+  util::swallow<Exception>("a phone that cannot vibrate plays on without it", util::Report::kSilent,
+                           [&] { javax::microedition::lcdui::Display::getDisplay(midlet)->vibrate(ms); });
 }
 
 }  // namespace
@@ -84,26 +82,21 @@ int32_t TqCanvas::getOrientation() { return currentOrientation(); }
 void TqCanvas::setSleepAllowed(uint8_t allowed) { TqBrume::setSleepAllowed(allowed); }
 
 uint8_t TqCanvas::setAlarm(int32_t seconds) {
-  try {
+  const bool set = util::swallow<Exception>("a refused alarm answers false", util::Report::kSilent, [&] {
     VMPtr<java::lang::String> name = VMPtr<MIDlet>(midlet)->getClass()->getName();
     const int64_t time = seconds < 1 ? 0 : java::lang::System::currentTimeMillis() + int64_t{seconds} * 1000;
     javax::microedition::io::PushRegistry::registerAlarm(name, time);
-    return 1;
-  } catch (Exception* e) {
-    VMPtr<Exception> refused(e);
-    return 0;
-  }
+  });
+  return set ? 1 : 0;
 }
 
 int32_t TqCanvas::parseInt(VMPtr<java::lang::String> s, int32_t defaultValue) { return parseInt(s, defaultValue, 10); }
 
 int32_t TqCanvas::parseInt(VMPtr<java::lang::String> s, int32_t defaultValue, int32_t radix) {
-  try {
-    return java::lang::Integer::parseInt(s, radix);
-  } catch (Exception* e) {
-    VMPtr<Exception> notANumber(e);
-    return defaultValue;
-  }
+  int32_t value = defaultValue;
+  util::swallow<Exception>("text that is no number gives the default", util::Report::kSilent,
+                           [&] { value = java::lang::Integer::parseInt(s, radix); });
+  return value;
 }
 
 void TqCanvas::appendNumber(VMPtr<java::lang::StringBuffer> sb, int32_t value) { appendNumber(sb, value, 0); }

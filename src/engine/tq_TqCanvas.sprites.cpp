@@ -13,6 +13,7 @@
 #include "java_lang_IllegalArgumentException.h"
 #include "tq_Resources.h"
 #include "tq_TqCanvas.h"
+#include "tq_util_Swallow.h"
 
 namespace tq {
 
@@ -112,16 +113,13 @@ void TqCanvas::loadSprite(int32_t resourceId) {
   }
   if (indexOfSprite(resourceId) >= 0) return;
   SpriteRows rows;
-  try {
-    spriteStream = Resources::getStream(resourceId);
-    readSpriteRows(rows);
-  } catch (java::lang::Exception* e) {
-    VMPtr<java::lang::Exception> dropped(e);
-    spriteStream = nullptr;
-    return;
-  }
+  const bool read = tq::util::swallow<java::lang::Exception>(
+      "a sprite table that cannot be read leaves the sprite unloaded", tq::util::Report::kSilent, [&] {
+        spriteStream = Resources::getStream(resourceId);
+        readSpriteRows(rows);
+      });
   spriteStream = nullptr;
-  appendSpriteRows(resourceId, rows);
+  if (read) appendSpriteRows(resourceId, rows);
 }
 
 void TqCanvas::readSpriteRows(SpriteRows& rows) {

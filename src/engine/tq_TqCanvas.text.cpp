@@ -7,6 +7,7 @@
 #include "java_lang_Exception.h"
 #include "tq_Resources.h"
 #include "tq_TqCanvas.h"
+#include "tq_util_Swallow.h"
 
 namespace tq {
 
@@ -134,7 +135,7 @@ void TqCanvas::loadTexts(int32_t resourceId) {
   textBytes = nullptr;
   textOffsets = nullptr;
   if (resourceId == -1) return;
-  try {
+  util::swallow<Exception>("a cut table keeps the texts read before the cut", util::Report::kSilent, [&] {
     VMPtr<java::io::DataInputStream> in = Resources::getStream(resourceId);
     const int32_t size = Resources::getSize(resourceId);
     int32_t n = in->readShort();
@@ -153,23 +154,20 @@ void TqCanvas::loadTexts(int32_t resourceId) {
       offset = (offset + len) & 0xFFFF;
     }
     offsets->at(n) = static_cast<char16_t>(offset);
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  });
   decodeTexts();
 }
 
 VMPtr<String> TqCanvas::getText(int32_t index) {
   VMPtr<VMArray<String>> strings = textStrings;
   if (strings) return strings->get(index);
-  try {
+  VMPtr<String> text;
+  util::swallow<Exception>("a text that cannot be decoded reads as null", util::Report::kSilent, [&] {
     VMPtr<VMArray<char16_t>> offsets = textOffsets;
     const int32_t start = offsets->at(index);
-    return decodeUtf8(textBytes, start, offsets->at(index + 1) - start);
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-    return VMPtr<String>();
-  }
+    text = decodeUtf8(textBytes, start, offsets->at(index + 1) - start);
+  });
+  return text;
 }
 
 void TqCanvas::decodeTexts() {

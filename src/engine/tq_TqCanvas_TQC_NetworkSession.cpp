@@ -14,12 +14,14 @@
 #include "tq_TqCanvas.h"
 #include "tq_io_FastInputStream.h"
 #include "tq_io_QuietClose.h"
+#include "tq_util_Swallow.h"
 
 VM_REGISTER_CLASS(tq::TqCanvas_TQC_NetworkSession, "tq.TqCanvas$NetworkSession", "java.lang.Thread", 0);
 
 namespace tq {
 
 using java::lang::String;
+using java::lang::Throwable;
 using javax::microedition::io::HttpConnection;
 
 namespace {
@@ -30,16 +32,9 @@ constexpr int32_t kDefaultChunk = 1024;
 // Header keys looked at when the length is searched by key.
 constexpr int32_t kHeaderKeysScanned = 50;
 
-// Runs `call`; a throwable from it is dropped and what it would have set
-// stays as it was.
-template <class F>
-void ignoringFailure(F&& call) {
-  try {
-    call();
-  } catch (java::lang::Throwable* t) {
-    VMPtr<java::lang::Throwable> ignored(t);
-  }
-}
+// Every failure below that the session drops is silent: the status it
+// reports (or never reports, when stale) is the whole story.
+constexpr util::Report kSilent = util::Report::kSilent;
 
 }  // namespace
 
@@ -64,8 +59,7 @@ void TqCanvas_TQC_NetworkSession::run() {
   int32_t status = -9;
   int32_t responseCode = 0;
   VMPtr<Bytes> data;
-  bool failed = false;
-  try {
+  const bool failed = !util::swallow<Throwable>("the status of the stage reached is the report", kSilent, [&] {
     checkStale();
     sendRequest(status);
     // A response code that cannot be read fails the request at the stage
@@ -77,11 +71,8 @@ void TqCanvas_TQC_NetworkSession::run() {
     discoverLength();
     checkStale();
     data = contentLength > 0 ? readKnownLength() : readToEnd();
-  } catch (java::lang::Throwable* t) {
-    VMPtr<java::lang::Throwable> caught(t);
-    bytesReceived = -1;
-    failed = true;
-  }
+  });
+  if (failed) bytesReceived = -1;
   // A failed transfer hands over no bytes: what was read is no reply body.
   report(failed ? status : responseCode, failed ? VMPtr<Bytes>() : data);
   close();
@@ -148,7 +139,7 @@ void TqCanvas_TQC_NetworkSession::sendBody() {
   VMPtr<java::io::OutputStream> out = VMPtr<HttpConnection>(connection)->openOutputStream();
   output = out;
   out->write(bytes, 0, bytes->length);
-  ignoringFailure([&] { out->close(); });
+  util::swallow<Throwable>("the body is sent whatever the close says", kSilent, [&] { out->close(); });
   output = nullptr;
   body = nullptr;
 }
@@ -164,14 +155,19 @@ void TqCanvas_TQC_NetworkSession::setProperty(const char* key, VMPtr<String> val
 void TqCanvas_TQC_NetworkSession::discoverLength() {
   VMPtr<HttpConnection> http = connection;
   VMPtr<String> encoding;
-  ignoringFailure([&] { encoding = http->getEncoding(); });
+  util::swallow<Throwable>("a header that cannot be read leaves the value as it was", kSilent,
+                           [&] { encoding = http->getEncoding(); });
   if (encoding && encoding->trim()->length() > 0) return;
-  ignoringFailure([&] { contentLength = http->getHeaderFieldInt(_VM_intern("Content-Length"), -1); });
+  util::swallow<Throwable>("a header that cannot be read leaves the value as it was", kSilent,
+                           [&] { contentLength = http->getHeaderFieldInt(_VM_intern("Content-Length"), -1); });
   if (contentLength >= 0) return;
   VMPtr<String> announced = findLengthHeader();
-  if (announced) ignoringFailure([&] { contentLength = java::lang::Integer::parseInt(announced->trim()); });
+  if (announced) {
+    util::swallow<Throwable>("a length that is no number stays unknown", kSilent,
+                             [&] { contentLength = java::lang::Integer::parseInt(announced->trim()); });
+  }
   if (contentLength >= 0) return;
-  ignoringFailure([&] {
+  util::swallow<Throwable>("without a length the reply is read to its end", kSilent, [&] {
     const int64_t length = http->getLength();
     if (length <= std::numeric_limits<int32_t>::max()) contentLength = static_cast<int32_t>(length);
   });
@@ -184,13 +180,15 @@ VMPtr<String> TqCanvas_TQC_NetworkSession::findLengthHeader() {
   VMPtr<HttpConnection> http = connection;
   VMPtr<String> value = http->getHeaderField(_VM_intern("Content-Length"));
   if (value) return value;
-  ignoringFailure([&] {
+  util::swallow<Throwable>("a scan that fails finds no length", kSilent, [&] {
     VMPtr<String> wanted = _VM_intern("content-length");
     for (int32_t k = 0; k < kHeaderKeysScanned && !value; ++k) {
       VMPtr<String> key;
-      ignoringFailure([&] { key = http->getHeaderFieldKey(k); });
+      util::swallow<Throwable>("a header that cannot be read leaves the value as it was", kSilent,
+                               [&] { key = http->getHeaderFieldKey(k); });
       if (!key || !key->toLowerCase()->equals(wanted)) continue;
-      ignoringFailure([&] { value = http->getHeaderField(k); });
+      util::swallow<Throwable>("a header that cannot be read leaves the value as it was", kSilent,
+                               [&] { value = http->getHeaderField(k); });
     }
   });
   return value;
@@ -237,7 +235,7 @@ VMPtr<TqCanvas_TQC_NetworkSession::Bytes> TqCanvas_TQC_NetworkSession::readToEnd
 void TqCanvas_TQC_NetworkSession::report(int32_t status, VMPtr<Bytes> data) {
   VMPtr<TqCanvas> owner = canvas;
   if (!owner) return;
-  ignoringFailure([&] {
+  util::swallow<Throwable>("a result that cannot be recorded never reaches the game", kSilent, [&] {
     VMSynchronized lock(owner->getJobLock());
     if (!isStale()) owner->postNetworkResult(status, data);
   });

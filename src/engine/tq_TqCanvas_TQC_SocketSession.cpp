@@ -7,6 +7,7 @@
 #include "javax_microedition_io_Connector.h"
 #include "tq_TqCanvas.h"
 #include "tq_io_QuietClose.h"
+#include "tq_util_Swallow.h"
 
 VM_REGISTER_CLASS(tq::TqCanvas_TQC_SocketSession, "tq.TqCanvas$SocketSession", "java.lang.Thread", 0);
 
@@ -53,12 +54,11 @@ void TqCanvas_TQC_SocketSession::run() {
 // (the game's hook included) and the end of the stream all close it.
 void TqCanvas_TQC_SocketSession::runConnection() {
   VMSynchronized oneAtATime(getClass());
-  try {
-    open();
-    readLoop();
-  } catch (java::lang::Throwable* t) {
-    VMPtr<java::lang::Throwable> caught(t);
-  }
+  tq::util::swallow<java::lang::Throwable>("the game is not told: it sees the session gone", tq::util::Report::kSilent,
+                                           [&] {
+                                             open();
+                                             readLoop();
+                                           });
   close();
 }
 
@@ -90,10 +90,8 @@ void TqCanvas_TQC_SocketSession::readLoop() {
 
 void TqCanvas_TQC_SocketSession::runSender() {
   while (!closed) {
-    try {
-      sendQueued();
-    } catch (java::lang::Throwable* t) {
-      VMPtr<java::lang::Throwable> caught(t);
+    if (!tq::util::swallow<java::lang::Throwable>("a failed send closes the session", tq::util::Report::kSilent,
+                                                  [&] { sendQueued(); })) {
       close();
     }
     waitForMessages();
@@ -129,11 +127,8 @@ void TqCanvas_TQC_SocketSession::waitForMessages() {
   VMPtr<Vector> queue = outgoing;
   VMSynchronized lock(queue);
   if (!queue->isEmpty() || closed) return;
-  try {
-    queue->wait(kSenderWaitMillis);
-  } catch (java::lang::Throwable* t) {
-    VMPtr<java::lang::Throwable> ignored(t);
-  }
+  tq::util::swallow<java::lang::Throwable>("an interrupted wait only sends sooner", tq::util::Report::kSilent,
+                                           [&] { queue->wait(kSenderWaitMillis); });
 }
 
 // The first call closes; every call closes what was opened after an

@@ -5,6 +5,7 @@
 
 #include "VMRef.h"
 #include "java_lang_Throwable.h"
+#include "tq_util_Swallow.h"
 
 namespace tq::io {
 
@@ -14,11 +15,8 @@ template <class T>
 void closeQuietly(VMField<T>& field) {
   VMPtr<T> held = field;
   if (!held) return;
-  try {
-    held->close();
-  } catch (java::lang::Throwable* t) {
-    VMPtr<java::lang::Throwable> ignored(t);
-  }
+  tq::util::swallow<java::lang::Throwable>("the session ends whatever the close says", tq::util::Report::kSilent,
+                                           [&] { held->close(); });
   field = nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "java_lang_System.h"
 #include "tq_Resources.h"
 #include "tq_TqCanvas.h"
+#include "tq_util_Swallow.h"
 
 VM_REGISTER_CLASS(tq::io::resource::ResourcePack, "tq.io.resource.ResourcePack", "java.lang.Object",
                   VM_INSTANTIABLE | VM_HAS_CLINIT);
@@ -291,11 +292,8 @@ void ResourcePack::readResourceFile(int32_t index, VMPtr<Bytes> dest) {
 
 void ResourcePack::closeQuietly(const VMPtr<Stream>& s) {
   if (!s) return;
-  try {
-    s->close();
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  util::swallow<Exception>("the bytes are read or the failure is already told", util::Report::kSilent,
+                           [&] { s->close(); });
 }
 
 void ResourcePack::readFile(VMPtr<String> name, int32_t offset, const VMPtr<Bytes>& dest) {

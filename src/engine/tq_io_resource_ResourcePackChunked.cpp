@@ -12,6 +12,7 @@
 #include "java_lang_OutOfMemoryError.h"
 #include "java_lang_RuntimeException.h"
 #include "java_lang_StringBuffer.h"
+#include "tq_util_Swallow.h"
 
 VM_REGISTER_CLASS(tq::io::resource::ResourcePackChunked, "tq.io.resource.ResourcePackChunked",
                   "tq.io.resource.ResourcePackExtension", VM_INSTANTIABLE);
@@ -205,12 +206,11 @@ VMPtr<ResourcePackChunked::Image> ResourcePackChunked::getImage(int32_t id, VMPt
   sizeOf(id);  // an id past the tables fails as every lookup does
   VMPtr<VFSO> table(fileTable);
   if (table && !palette && table->getFileOffset(id) == 0) {
-    try {
-      VMPtr<Image> image = Image::createImage(getFileName(currentPack, table->getPart(id), table->getExtension(id)));
-      if (image) return image;
-    } catch (IOException* e) {
-      VMPtr<IOException> dropped(e);
-    }
+    VMPtr<Image> image;
+    util::swallow<IOException>("the bytes are read and decoded below instead", util::Report::kSilent, [&] {
+      image = Image::createImage(getFileName(currentPack, table->getPart(id), table->getExtension(id)));
+    });
+    if (image) return image;
   }
   return Base::getImage(id, palette);
 }

@@ -1,6 +1,7 @@
 #include "tq_util_text_Translation.h"
 
 #include "java_lang_Exception.h"
+#include "tq_util_Swallow.h"
 
 VM_REGISTER_CLASS(tq::util::text::Translation, "tq.util.text.Translation", "java.lang.Object", 0);
 
@@ -27,11 +28,7 @@ char16_t decodeOne(const int8_t* p, int32_t n) {
 
 VMPtr<Translation> Translation::_VM_init(VMPtr<java::io::DataInputStream> in, int32_t size) {
   Base::_VM_init();
-  try {
-    readTable(in, size);
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  swallow<Exception>("a cut table keeps what was read before the cut", Report::kSilent, [&] { readTable(in, size); });
   return VMPtr<Translation>(this);
 }
 
@@ -95,11 +92,8 @@ VMPtr<java::lang::StringBuffer> Translation::insertText(int32_t id, VMPtr<String
     sb->insert(pos, decoded->get(id));
     return sb;
   }
-  try {
-    decodeUtf8(data, offset(id), byteLength(id), sb, pos);
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-  }
+  swallow<Exception>("sb keeps the characters inserted before the failure", Report::kSilent,
+                     [&] { decodeUtf8(data, offset(id), byteLength(id), sb, pos); });
   return sb;
 }
 

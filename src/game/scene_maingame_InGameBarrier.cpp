@@ -5,6 +5,7 @@
 #include "VMJava.h"
 #include "java_lang_Exception.h"
 #include "main_Main.h"
+#include "tq_util_Swallow.h"
 #include "ui_ResManager.h"
 
 VM_REGISTER_CLASS(scene::maingame::InGameBarrier, "scene.maingame.InGameBarrier", "scene.maingame.InGameObject",
@@ -184,10 +185,9 @@ void InGameBarrier::throwChild(int32_t gobId, int32_t animSetId, int32_t animati
   VMPtr<InGameBarrier> child = InGameBarrier::_VM_new();
   child->_VM_init();
   child->initLayers(2);
-  try {
-    child->addPlayerLayer(gobId, animSetId, animation, p->getX(), p->getY());
-  } catch (java::lang::Exception* e) {
-    VMPtr<java::lang::Exception> ignored(e);
+  if (!tq::util::swallow<java::lang::Exception>(
+          "a thrower without its child's sets throws nothing more", tq::util::Report::kSilent,
+          [&] { child->addPlayerLayer(gobId, animSetId, animation, p->getX(), p->getY()); })) {
     children = nullptr;
     return;
   }

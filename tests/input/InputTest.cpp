@@ -97,9 +97,14 @@ TEST_F(Input, GameActionsAndKeyNames) {
   for (const auto& c : names) {
     char16_t buffer[HAL_KEY_NAME_CAPACITY];
     int32_t length = -1;
-    EXPECT_EQ(HAL_getKeyName(c.code, buffer, &length), length);
+    EXPECT_EQ(HAL_getKeyName(c.code, buffer, &length), HAL_OK);
     EXPECT_EQ(std::u16string(buffer, static_cast<size_t>(length)), c.name) << c.code;
   }
+  char16_t buffer[HAL_KEY_NAME_CAPACITY];
+  int32_t length = -1;
+  EXPECT_EQ(HAL_getKeyName(-1, nullptr, &length), HAL_ILLEGAL_ARGUMENT_ERR);
+  EXPECT_EQ(HAL_getKeyName(-1, buffer, nullptr), HAL_ILLEGAL_ARGUMENT_ERR);
+  EXPECT_EQ(length, -1);
 }
 
 // One step of a key script: at `time`, a message; then the events expected.

@@ -61,10 +61,10 @@ HALEventListener* HAL_addEventListener(HALEventCallback callback, uint32_t mask,
   return listener;
 }
 
-int HAL_broadcastEvent(int type, int count, const intptr_t* payload) {
+HALStatus HAL_broadcastEvent(int type, int count, const intptr_t* payload) {
   HALEventRegistry* current = registry.load();
   // A mask has bits for the types 0..31; type 0 is no event.
-  if (!current || type < 1 || type > 31) return 0;
+  if (!current || type < 1 || type > 31) return HAL_OK;
   const uint32_t bit = uint32_t{1} << type;
   try {
     for (const HALList& list : current->lists) deliver(list, bit, type, count, payload);
@@ -75,7 +75,7 @@ int HAL_broadcastEvent(int type, int count, const intptr_t* payload) {
     _VM_reportEscapedException();
     return HAL_EVENT_LISTENER_THREW;
   }
-  return 0;
+  return HAL_OK;
 }
 
 void HAL_sendEvent(int type, int count, const intptr_t* payload, bool takeLock) {

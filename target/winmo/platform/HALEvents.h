@@ -31,7 +31,7 @@ constexpr int HAL_EVENT_POINTER_DRAGGED = 13;    // x, y
 constexpr int HAL_EVENT_COMMAND = 15;            // the command's native id
 
 // Result of HAL_broadcastEvent when a listener threw.
-constexpr int HAL_EVENT_LISTENER_THREW = 2;
+constexpr HALStatus HAL_EVENT_LISTENER_THREW = HAL_ILLEGAL_ARGUMENT_ERR;
 
 // The private window message that asks the main window to run the exit
 // sequence.
@@ -76,12 +76,12 @@ HALEventRegistry* HAL_getEventRegistry();
 HALEventListener* HAL_addEventListener(HALEventCallback callback, uint32_t mask, int list);
 
 // Delivers an event to the listeners of lists 0, 1 and 2, in order, whose
-// mask has bit `type` set; types outside 1..31 reach nobody. Returns 0 when
-// delivery completed (or no registry exists) and HAL_EVENT_LISTENER_THREW
+// mask has bit `type` set; types outside 1..31 reach nobody. Returns HAL_OK
+// when delivery completed (or no registry exists) and HAL_EVENT_LISTENER_THREW
 // when a listener threw: the remaining listeners are skipped, a Java
 // throwable's stack trace is printed, and no exception leaves the call.
 // Runs on the caller's thread, which holds the global VM lock.
-int HAL_broadcastEvent(int type, int count, const intptr_t* payload);
+HALStatus HAL_broadcastEvent(int type, int count, const intptr_t* payload);
 
 // Raises an event: does nothing once the exit sequence has begun or while
 // no registry exists; otherwise hands the event to the VM's broadcast

@@ -124,12 +124,13 @@ int32_t HAL_getKeyCode(int32_t gameAction) {
   }
 }
 
-int32_t HAL_getKeyName(int32_t keyCode, char16_t* buffer, int32_t* outLength) {
+HALStatus HAL_getKeyName(int32_t keyCode, char16_t* buffer, int32_t* outLength) {
+  if (!buffer || !outLength) return HAL_ILLEGAL_ARGUMENT_ERR;
   const char16_t* name = nameOf(virtualKeyOf(keyCode));
   const auto length = static_cast<int32_t>(std::char_traits<char16_t>::length(name));
-  if (buffer) std::memcpy(buffer, name, sizeof(char16_t) * static_cast<size_t>(length));
-  if (outLength) *outLength = length;
-  return length;
+  std::memcpy(buffer, name, sizeof(char16_t) * static_cast<size_t>(length));
+  *outLength = length;
+  return HAL_OK;
 }
 
 void HAL_noteGameAction(int32_t keyCode, bool pressed) {

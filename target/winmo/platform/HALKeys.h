@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "HALStatus.h"
+
 // Key codes, game actions and key names of the MIDP canvas, and the latched
 // game-action states of a game canvas.
 //
@@ -23,8 +25,9 @@ int32_t HAL_getKeyCode(int32_t gameAction);
 constexpr int32_t HAL_KEY_NAME_CAPACITY = 16;
 // Writes the key's name (not terminated; empty for keys without one) to
 // `buffer`, which has room for HAL_KEY_NAME_CAPACITY characters, and its
-// length to *outLength (when given). Returns the length.
-int32_t HAL_getKeyName(int32_t keyCode, char16_t* buffer, int32_t* outLength);
+// length to *outLength. HAL_ILLEGAL_ARGUMENT_ERR, with nothing written,
+// when either is null.
+HALStatus HAL_getKeyName(int32_t keyCode, char16_t* buffer, int32_t* outLength);
 
 // The game-action masks: bit (1 << action) of a key pressed or released
 // since the last HAL_getKeyStates. A press after a release not yet read

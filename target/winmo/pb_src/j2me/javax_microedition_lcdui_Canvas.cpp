@@ -95,7 +95,8 @@ int32_t Canvas::getKeyCode(int32_t gameAction) {
 
 VMPtr<java::lang::String> Canvas::getKeyName(int32_t keyCode) {
   char16_t name[HAL_KEY_NAME_CAPACITY];
-  const int32_t length = HAL_getKeyName(keyCode, name, nullptr);
+  int32_t length = 0;
+  HAL_getKeyName(keyCode, name, &length);  // cannot fail with both given
   return java::lang::String::_VM_fromUTF16(name, length);
 }
 
