@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "GameRules.h"
 #include "HALShellHooks.h"
 #include "MainWindowPlatform.h"
 #include "RasterContext.h"
@@ -251,12 +252,12 @@ Game* makeGame(std::string& error) {
     return nullptr;
   }
   canvas->frameDuration = kFrameMs;
-  canvas->setViewWidth(Main::kGameWidth);
-  canvas->setViewHeight(Main::kGameHeight);
+  canvas->setViewWidth(gamerules::kGameWidth);
+  canvas->setViewHeight(gamerules::kGameHeight);
   PointerInputKeyManager::init();
   PointerInputKeyManager::removeRegions(0);
   PointerInputEventManager::init();
-  PointerInputEventManager::setArea(0, 0, Main::kGameWidth, Main::kGameHeight);
+  PointerInputEventManager::setArea(0, 0, gamerules::kGameWidth, gamerules::kGameHeight);
   game->screen = canvas->getGraphics();
   VMPtr<Image> recorded = Image::createImage(kWidth, kHeight);
   game->recorded = recorded;

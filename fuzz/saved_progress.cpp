@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "GamePacks.h"
+#include "GameRules.h"
 #include "PackFixtures.h"
 #include "UiPacks.h"
 #include "VMCollector.h"
@@ -51,7 +52,7 @@ using Bytes = VMArray<int8_t>;
 using Graphics = javax::microedition::lcdui::Graphics;
 
 VMPtr<Graphics> graphics() {
-  return javax::microedition::lcdui::Image::createImage(main::Main::kGameWidth, main::Main::kGameHeight)->getGraphics();
+  return javax::microedition::lcdui::Image::createImage(gamerules::kGameWidth, gamerules::kGameHeight)->getGraphics();
 }
 
 struct Reader {
@@ -89,7 +90,7 @@ void checkGrades(const VMPtr<Bytes>& stored, VMArray<int32_t>* grades) {
       for (int32_t k = 0; k < 4; ++k) v = v << 8 | static_cast<uint8_t>(stored->at(4 * i + k));
       want = static_cast<int32_t>(v);
     }
-    want = want < 0 ? 0 : want > Game::kTopGrade ? Game::kTopGrade : want;
+    want = want < 0 ? 0 : want > gamerules::kTopGrade ? gamerules::kTopGrade : want;
     if (grades->at(i) != want) std::abort();
   }
 }
@@ -97,13 +98,13 @@ void checkGrades(const VMPtr<Bytes>& stored, VMArray<int32_t>* grades) {
 // A store that needed mending was written back: the unlock store opens
 // bytes 0 and 5 and every grade the grade store holds is in 0..3.
 void checkWrittenBack(const VMPtr<tq::TqCanvas>& canvas) {
-  VMPtr<Bytes> unlocks = canvas->readRecord(0);
+  VMPtr<Bytes> unlocks = canvas->readRecord(gamerules::kUnlockRecord);
   if (!unlocks || unlocks->length < 6 || !unlocks->at(0) || !unlocks->at(5)) std::abort();
-  VMPtr<Bytes> best = canvas->readRecord(2);
+  VMPtr<Bytes> best = canvas->readRecord(gamerules::kBestRecord);
   if (!best) std::abort();
-  for (int32_t i = 0; i + 4 <= best->length && i < 4 * Game::kBestCount; i += 4) {
+  for (int32_t i = 0; i + 4 <= best->length && i < 4 * gamerules::kBestCount; i += 4) {
     if (best->at(i) != 0 || best->at(i + 1) != 0 || best->at(i + 2) != 0) std::abort();
-    if (best->at(i + 3) < 0 || best->at(i + 3) > Game::kTopGrade) std::abort();
+    if (best->at(i + 3) < 0 || best->at(i + 3) > gamerules::kTopGrade) std::abort();
   }
 }
 
@@ -117,7 +118,7 @@ VMPtr<scene::menu::MenuScene> drawStagePage(int32_t tier, int32_t group, const V
   page->_VM_init(5);
   page->enter();
   page->paint(g);
-  constexpr int32_t kMostLayers = 3 + 5 * (2 + Game::kTopGrade) + 1;
+  constexpr int32_t kMostLayers = 3 + 5 * (2 + gamerules::kTopGrade) + 1;
   if (VMPtr<ui::Screen>(page->screen)->getLayerCount() > kMostLayers) std::abort();
   return page;
 }
@@ -131,11 +132,11 @@ VMNative<main::Main>* setUpMenu(const VMPtr<tq::TqCanvas>& canvas, const pack_fi
   VMPtr<main::Main> controller = main::Main::_VM_new();
   controller->init(canvas);
   controller->loadTranslation(0x5000);
-  canvas->setViewWidth(main::Main::kGameWidth);
-  canvas->setViewHeight(main::Main::kGameHeight);
+  canvas->setViewWidth(gamerules::kGameWidth);
+  canvas->setViewHeight(gamerules::kGameHeight);
   tq::input::PointerInputKeyManager::init();
   tq::input::PointerInputEventManager::init();
-  tq::input::PointerInputEventManager::setArea(0, 0, main::Main::kGameWidth, main::Main::kGameHeight);
+  tq::input::PointerInputEventManager::setArea(0, 0, gamerules::kGameWidth, gamerules::kGameHeight);
   VMPtr<ui::Pointer> touch = ui::Pointer::_VM_new();
   touch->_VM_init();
   static VMNative<scene::menu::MenuScene> keeper(drawStagePage(0, 0, graphics()));
@@ -166,7 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t n0 = in.take(2), n1 = in.take(2);
     const uint32_t level = in.take(4);
     VMPtr<Bytes> r0 = in.record(n0), r1 = in.record(n1), r2 = in.record(size);
-    if (!c->writeRecord(0, r0) || !c->writeRecord(1, r1) || !c->writeRecord(2, r2)) std::abort();
+    if (!c->writeRecord(gamerules::kUnlockRecord, r0) || !c->writeRecord(gamerules::kProgressRecord, r1) ||
+        !c->writeRecord(gamerules::kBestRecord, r2)) {
+      std::abort();
+    }
     VMPtr<Game> game = load(c);
     checkFlags(r0, Game::unlockFlags.get(), true);
     checkFlags(r1, Game::progressFlags.get(), false);

@@ -25,6 +25,7 @@
 #include "ContentError.h"
 #include "ContentFixtures.h"
 #include "DescriptionFile.h"
+#include "GameRules.h"
 #include "GlyphFontWriter.h"
 #include "LevelWriter.h"
 #include "PackFiles.h"
@@ -250,18 +251,13 @@ BuiltPacks builtPacks(const std::filesystem::path& rsc) {
   return out;
 }
 
-// The game's saved-progress records as it writes them fresh (main_Game.h):
-// record 0 holds 110 bytes of unlock flags, the tier page's first entry
-// and group 0's first stage open; record 1 524 bytes and record 2 1000
-// bytes, all 0.
-constexpr size_t kUnlockBytes = 110;
-constexpr size_t kProgressBytes = 524;
-constexpr size_t kBestBytes = 1000;
-
+// The game's saved-progress records as it writes them fresh (GameRules.h):
+// the unlock record with the tier page's first entry and group 0's first
+// stage open, the progress and best-grade records all 0.
 Bytes freshUnlocks() {
-  Bytes unlocks(kUnlockBytes, 0);
+  Bytes unlocks(static_cast<size_t>(gamerules::kUnlockBytes), 0);
   unlocks[0] = 1;
-  unlocks[5] = 1;  // 5 + 10 group + stage
+  unlocks[gamerules::unlockIndex(0, 0)] = 1;
   return unlocks;
 }
 
@@ -272,12 +268,12 @@ Seeds savedProgress() {
   Seeds seeds;
   const std::pair<const char*, uint32_t> levels[] = {{"first_level", 0}, {"last_level_3_items", 124 | 3u << 16}};
   for (const auto& [name, level] : levels) {
-    Bytes out = {static_cast<uint8_t>(kUnlockBytes >> 8), static_cast<uint8_t>(kUnlockBytes),
-                 static_cast<uint8_t>(kProgressBytes >> 8), static_cast<uint8_t>(kProgressBytes)};
+    Bytes out = {static_cast<uint8_t>(gamerules::kUnlockBytes >> 8), static_cast<uint8_t>(gamerules::kUnlockBytes),
+                 static_cast<uint8_t>(gamerules::kProgressBytes >> 8), static_cast<uint8_t>(gamerules::kProgressBytes)};
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(level >> shift));
     const Bytes unlocks = freshUnlocks();
     out.insert(out.end(), unlocks.begin(), unlocks.end());
-    out.insert(out.end(), kProgressBytes + kBestBytes, 0);
+    out.insert(out.end(), static_cast<size_t>(gamerules::kProgressBytes + gamerules::kBestBytes), 0);
     seeds.push_back({std::string("game_fresh_") + name, out});
   }
   return seeds;
@@ -290,11 +286,11 @@ Seeds savedProgress() {
 // other two stores have records longer than the framing's 255 bytes.
 Seeds recordStores() {
   Bytes out = {20};
-  for (uint32_t word : {0u, 1u, 2u, static_cast<uint32_t>(kUnlockBytes), 1u}) {
+  for (uint32_t word : {0u, 1u, 2u, static_cast<uint32_t>(gamerules::kUnlockBytes), 1u}) {
     for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(word >> 8 * b));
   }
   out.push_back(1);
-  out.push_back(static_cast<uint8_t>(kUnlockBytes));
+  out.push_back(static_cast<uint8_t>(gamerules::kUnlockBytes));
   const Bytes unlocks = freshUnlocks();
   out.insert(out.end(), unlocks.begin(), unlocks.end());
   return {{"game_fresh_unlocks", out}};

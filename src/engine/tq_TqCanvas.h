@@ -43,7 +43,7 @@ namespace tq {
 //
 // Failures. An exception that escapes a pass of the run loop (tick, paint,
 // a job, the media step, a hook) ends the application, not only the
-// thread: it is printed, the game gets onAppEvent(3) to release what it
+// thread: it is printed, the game gets onAppEvent(kAppQuit) to release what it
 // holds, and the program exits through the shell's exit sequence with exit
 // code 1 (a crashed game must not look like a clean exit).
 //
@@ -69,8 +69,18 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
   virtual void tick() = 0;
   // Once per painted frame, after the borders and the view translation.
   virtual void paintFrame(VMPtr<Graphics> g) = 0;
-  // Application events: 0 started, 1 paused, 2 resumed, 5 resume complete,
-  // 4 size changed, 3 quit. The game overrides it and calls this body.
+  // Application events; pause, resume and quit are also the states that
+  // requestState takes.
+  enum AppEventCode : int32_t {
+    kAppStarted = 0,
+    kAppPaused = 1,
+    kAppResumed = 2,
+    kAppQuit = 3,
+    kAppSizeChanged = 4,
+    kAppShown = 5,  // the resume is complete
+  };
+  // An AppEventCode (or another code handed to requestState). The game
+  // overrides it and calls this body.
   virtual void onAppEvent(int32_t code);
   // Level stream hooks, called while a level is decoded (the fields are
   // laid out in tq_TqCanvas.level.cpp).
@@ -101,8 +111,8 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
   void showNotify() override;
   // Main thread: a pause request.
   void hideNotify() override;
-  // Pause (1), resume (2), quit (3); other codes go to onAppEvent as they
-  // are. Ignored once the canvas is exiting.
+  // kAppPaused, kAppResumed, kAppQuit; other codes go to onAppEvent as
+  // they are. Ignored once the canvas is exiting.
   virtual void requestState(int32_t state);
   // Enters the exiting state: the loop ends at its next test; closes the
   // media manager.
@@ -171,8 +181,10 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
   void pointerPressed(int32_t x, int32_t y) override;
   void pointerReleased(int32_t x, int32_t y) override;
   void pointerDragged(int32_t x, int32_t y) override;
+  // dispatchKey's event types.
+  enum KeyEventType : int32_t { kKeyPress = 1, kKeyRelease = 2 };
   // Folds the letter keys of a full keyboard onto the keypad, then
-  // records: type 1 press, 2 release.
+  // records a KeyEventType; other types fold nothing and record nothing.
   void dispatchKey(int32_t code, int32_t type);
   void keyEvent(int32_t code, uint8_t pressed);
   void setKeyState(int32_t keyNumber, uint8_t pressed);

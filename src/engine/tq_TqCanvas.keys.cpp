@@ -27,9 +27,9 @@ constexpr int32_t kLastFreeKeyNumber = 41;
 
 }  // namespace
 
-void TqCanvas::keyPressed(int32_t code) { dispatchKey(code, 1); }
+void TqCanvas::keyPressed(int32_t code) { dispatchKey(code, kKeyPress); }
 
-void TqCanvas::keyReleased(int32_t code) { dispatchKey(code, 2); }
+void TqCanvas::keyReleased(int32_t code) { dispatchKey(code, kKeyRelease); }
 
 // A tap whose press and release both come before the next frame would
 // show the game a pointer that is already up: a game that acts while the
@@ -79,17 +79,17 @@ void TqCanvas::pointerFeed(int32_t x, int32_t y, uint8_t down, uint8_t edge, int
 }
 
 void TqCanvas::dispatchKey(int32_t code, int32_t type) {
-  const bool known = type == 1 || type == 2;
+  const bool known = type == kKeyPress || type == kKeyRelease;
   bool matched = false;
   for (int32_t group = 0; group < kFoldingLength; group += kKeypadFolding[group]) {
     const char16_t keypadKey = kKeypadFolding[group + 1];
     for (int32_t member = group + 1; member < group + kKeypadFolding[group]; ++member) {
       if (kKeypadFolding[member] != code) continue;
       matched = true;
-      if (known) keyEvent(keypadKey, type == 1);
+      if (known) keyEvent(keypadKey, type == kKeyPress);
     }
   }
-  if (!matched && known) keyEvent(code, type == 1);
+  if (!matched && known) keyEvent(code, type == kKeyPress);
 }
 
 void TqCanvas::keyEvent(int32_t code, uint8_t pressed) {

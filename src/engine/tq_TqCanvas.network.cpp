@@ -77,7 +77,7 @@ VMPtr<VMArray<String>> TqCanvas::getNetworkStrings() {
 uint8_t TqCanvas::openUrl(VMPtr<String> url) {
   VMPtr<MediaManager> media = mediaManager;
   if (media) media->stop(-1);
-  if (VMPtr<MIDlet>(midlet)->platformRequest(url)) requestState(3);
+  if (VMPtr<MIDlet>(midlet)->platformRequest(url)) requestState(kAppQuit);
   return 1;
 }
 

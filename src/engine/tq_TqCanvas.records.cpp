@@ -137,13 +137,9 @@ void rewriteStore(const VMPtr<String>& name, const VMPtr<Bytes>& data) {
   addPieces(name, data);
 }
 
-uint32_t crc32(const int8_t* bytes, int32_t length) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (int32_t i = 0; i < length; ++i) {
-    crc ^= static_cast<uint8_t>(bytes[i]);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
+// The standard CRC-32 of bytes[0 .. length), the one the PNG writer uses.
+uint32_t crc32(const VMPtr<Bytes>& bytes, int32_t length) {
+  return static_cast<uint32_t>(TqCanvas::pngCrc(bytes, 0, length));
 }
 
 void putInt(int8_t* at, uint32_t value) {
@@ -161,7 +157,7 @@ VMPtr<Bytes> withTrailer(const VMPtr<Bytes>& data) {
   VMPtr<Bytes> all = Bytes::create(data->length + kTrailer);
   std::copy(data->elements(), data->elements() + data->length, all->elements());
   putInt(all->elements() + data->length, static_cast<uint32_t>(data->length));
-  putInt(all->elements() + data->length + 4, crc32(data->elements(), data->length));
+  putInt(all->elements() + data->length + 4, crc32(data, data->length));
   return all;
 }
 
@@ -172,7 +168,7 @@ VMPtr<Bytes> readPending(const VMPtr<String>& pending) {
   if (!all || all->length < kTrailer) return VMPtr<Bytes>();
   const int32_t length = all->length - kTrailer;
   const int8_t* trailer = all->elements() + length;
-  if (getInt(trailer) != static_cast<uint32_t>(length) || getInt(trailer + 4) != crc32(all->elements(), length)) {
+  if (getInt(trailer) != static_cast<uint32_t>(length) || getInt(trailer + 4) != crc32(all, length)) {
     return VMPtr<Bytes>();
   }
   VMPtr<Bytes> data = Bytes::create(length);

@@ -22,9 +22,6 @@ namespace {
 
 constexpr int8_t kRunning = 3;
 constexpr int8_t kExiting = 4;
-constexpr int32_t kPause = 1;
-constexpr int32_t kResume = 2;
-constexpr int32_t kQuit = 3;
 constexpr int32_t kNone = -1;
 // A resume completes no sooner than this after it was asked for.
 constexpr int64_t kResumeDelay = 750;
@@ -42,7 +39,7 @@ void TqCanvas::run() {
     sizeChangedFlag = 0;
     updateScreenSize();
     runState = kRunning;
-    onAppEvent(0);
+    onAppEvent(kAppStarted);
     if (!runPasses()) return;
     stopInput();
     instance = nullptr;
@@ -63,7 +60,7 @@ bool TqCanvas::runOnePass() {
     // Cleared first, so that a change during the update is not lost.
     sizeChangedFlag = 0;
     updateScreenSize();
-    onAppEvent(4);
+    onAppEvent(kAppSizeChanged);
   }
   handlePause();
   if (!isShown()) {
@@ -102,7 +99,7 @@ void TqCanvas::failRun(VMPtr<java::lang::Throwable> thrown) {
   thrown->printStackTrace();
   const bool released =
       util::swallow<java::lang::Throwable>("the first failure ends the thread below; this one is only shown",
-                                           util::Report::kStackTrace, [&] { onAppEvent(kQuit); });
+                                           util::Report::kStackTrace, [&] { onAppEvent(kAppQuit); });
   if (!released || runState != kExiting) {
     if (runState != kExiting) quit();
     VMPtr<MIDlet> owner = midlet;
@@ -112,24 +109,24 @@ void TqCanvas::failRun(VMPtr<java::lang::Throwable> thrown) {
 }
 
 void TqCanvas::showNotify() {
-  requestState(kResume);
+  requestState(kAppResumed);
   _VM_clinitCheck();
   started = 1;
 }
 
-void TqCanvas::hideNotify() { requestState(kPause); }
+void TqCanvas::hideNotify() { requestState(kAppPaused); }
 
 void TqCanvas::requestState(int32_t state) {
   _VM_clinitCheck();
   if (runState == kExiting) return;
-  if (state != kPause && state != kResume) {
+  if (state != kAppPaused && state != kAppResumed) {
     onAppEvent(state);
     return;
   }
   if (runState != kRunning) return;
   VMPtr<MediaManager> media = mediaManager;
   if (media) media->stop(-1);
-  if (state == kPause) PointerInputEventManager::setPaused(1);
+  if (state == kAppPaused) PointerInputEventManager::setPaused(1);
   VMPtr<java::lang::Thread> monitor = canvasThread;
   if (monitor) {
     VMSynchronized lock(monitor);
@@ -143,12 +140,12 @@ void TqCanvas::requestState(int32_t state) {
 
 void TqCanvas::onAppEvent(int32_t code) {
   _VM_clinitCheck();
-  if (code == kQuit) {
+  if (code == kAppQuit) {
     if (runState == kExiting) return;
     quit();
     VMPtr<MIDlet> owner = midlet;
     if (owner) owner->notifyDestroyed();
-  } else if (code == 0 || code == kPause || code == kResume) {
+  } else if (code == kAppStarted || code == kAppPaused || code == kAppResumed) {
     repaintPending = 1;
     resetTiming = 1;
     resetKeys();
@@ -169,18 +166,18 @@ void TqCanvas::handlePause() {
   // The loop also ends on a quit, so that a resume waiting for a canvas
   // that is never shown again cannot keep the thread from exiting.
   while (pendingRequest != kNone && runState != kExiting) {
-    if (pauseState != kPause) {
+    if (pauseState != kAppPaused) {
       PointerInputEventManager::setIgnoreInput(1);
       PointerInputEventManager::releaseAll();
       PointerInputEventManager::setPaused(0);
-      onAppEvent(kPause);
-      pauseState = kPause;
+      onAppEvent(kAppPaused);
+      pauseState = kAppPaused;
     }
     VMPtr<java::lang::Thread> monitor = canvasThread;
     if (!monitor) return;
     {
       VMSynchronized lock(monitor);
-      if (pendingRequest == kPause) pendingRequest = kNone;
+      if (pendingRequest == kAppPaused) pendingRequest = kNone;
     }
     while (resumePending()) {
       if (getTimeMillis() - requestTime < kResumeDelay) {
@@ -195,8 +192,8 @@ void TqCanvas::handlePause() {
 // Waits while a resume is pending and the canvas is hidden; true when a
 // resume is pending and the canvas is shown.
 bool TqCanvas::resumePending() {
-  while (pendingRequest == kResume && !isShown() && runState != kExiting) sleep(50);
-  return pendingRequest == kResume && isShown() && runState != kExiting;
+  while (pendingRequest == kAppResumed && !isShown() && runState != kExiting) sleep(50);
+  return pendingRequest == kAppResumed && isShown() && runState != kExiting;
 }
 
 void TqCanvas::completeResume() {
@@ -204,17 +201,17 @@ void TqCanvas::completeResume() {
   VMPtr<java::lang::Thread> monitor = canvasThread;
   if (monitor) {
     VMSynchronized lock(monitor);
-    if (pendingRequest == kResume) {
+    if (pendingRequest == kAppResumed) {
       pendingRequest = kNone;
       resumed = true;
     }
   }
   if (!resumed) return;
-  onAppEvent(kResume);
+  onAppEvent(kAppResumed);
   PointerInputEventManager::setPaused(0);
   PointerInputEventManager::setIgnoreInput(0);
-  pauseState = kResume;
-  onAppEvent(5);
+  pauseState = kAppResumed;
+  onAppEvent(kAppShown);
 }
 
 void TqCanvas::renderFrame(VMPtr<Graphics> g) {

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "GameRules.h"
+
 namespace gameids {
 
 constexpr int32_t resourceId(int32_t pack, int32_t index) { return pack * 1024 + index; }
@@ -38,6 +40,19 @@ constexpr int32_t kMenuArtSprites = 0x1006;
 constexpr int32_t kGroupArtSprites = 0x1007;
 constexpr int32_t kTextPageSprites = 0x1008;
 constexpr int32_t kListPageSprites = 0x1009;
+// Each tier's runners, in packs 5 to 9: runner 0 (the main object A) and
+// runner 1 (object B), a sprite set and an animation set each, and the
+// sets of the life icons.
+constexpr int32_t kRunners = 2;
+constexpr int32_t kRunnerSprites[kRunners][gamerules::kTiers] = {{0x1803, 0x1C03, 0x2003, 0x1404, 0x1403},
+                                                                 {0x1804, 0x1C04, 0x2004, 0x2403, 0x2404}};
+constexpr int32_t kRunnerAnims[kRunners][gamerules::kTiers] = {{0x1800, 0x1C00, 0x2000, 0x1401, 0x1400},
+                                                               {0x1801, 0x1C01, 0x2001, 0x2400, 0x2401}};
+// The picture that closes the level-failed panel, by the runner lost.
+constexpr int32_t kClosingPictures[kRunners][gamerules::kTiers] = {{0x1805, 0x1C05, 0x2006, 0x1405, 0x1406},
+                                                                   {0x1806, 0x1C06, 0x2005, 0x2405, 0x2406}};
+constexpr int32_t kLifeIconSprites[gamerules::kTiers] = {0x1407, 0x1807, 0x1C07, 0x2007, 0x2407};
+constexpr int32_t kLifeIconAnims[gamerules::kTiers] = {0x1402, 0x1802, 0x1C02, 0x2002, 0x2402};
 // Sound sets: set 5 (the menu's) is 0x4800, sets 0 to 4 are 0x4801 to 0x4805.
 constexpr int32_t kMenuSoundSet = 0x4800;
 constexpr int32_t kFirstLevelSoundSet = 0x4801;

@@ -44,26 +44,26 @@ void CommonCanvas::paintFrame(VMPtr<Graphics> g) {
 void CommonCanvas::onAppEvent(int32_t code) {
   VMPtr<Main> m = controller();
   switch (code) {
-    case 0:
+    case kAppStarted:
       setFrameTime(kFramePeriodMs);
       exiting = 0;
       break;
-    case 1:
+    case kAppPaused:
       if (m) m->pause();
       break;
-    case 2:
+    case kAppResumed:
       Main::repaintAll = 1;
       if (m) m->resume();
       break;
-    case 3:
+    case kAppQuit:
       exiting = 1;
       if (m) m->releaseMedia();
       Main::shutdown();
       break;
-    case 4:
+    case kAppSizeChanged:
       Main::repaintAll = 1;
       break;
-    case 5:
+    case kAppShown:
       if (m) m->onShown();
       break;
     default:

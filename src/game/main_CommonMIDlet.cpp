@@ -38,7 +38,7 @@ void CommonMIDlet::destroyApp(uint8_t) {
   if (controller) controller->releaseMedia();
   Main::shutdown();
   main = nullptr;
-  shown->requestState(3);
+  shown->requestState(CommonCanvas::kAppQuit);
 }
 
 void CommonMIDlet::_VM_markReferences(int colour) {

@@ -6,6 +6,7 @@ namespace main {
 
 using Bytes = VMArray<int8_t>;
 using tq::TqCanvas;
+using namespace gamerules;
 
 int32_t Game::tier;
 int32_t Game::group;
@@ -128,16 +129,16 @@ bool Game::clampGrades() {
 }
 
 void Game::loadUnlocks() {
-  const bool whole = loadFlags(0, unlockBytes, unlockFlags, &resetUnlocks);
+  const bool whole = loadFlags(kUnlockRecord, unlockBytes, unlockFlags, &resetUnlocks);
   if (openFirstLevel() || !whole) saveUnlocks();
 }
 
 void Game::loadProgress() {
-  if (!loadFlags(1, progressBytes, progressFlags, &resetProgress)) saveProgress();
+  if (!loadFlags(kProgressRecord, progressBytes, progressFlags, &resetProgress)) saveProgress();
 }
 
 void Game::load() {
-  VMPtr<Bytes> bytes = VMPtr<TqCanvas>(canvas)->readRecord(2);
+  VMPtr<Bytes> bytes = VMPtr<TqCanvas>(canvas)->readRecord(kBestRecord);
   _VM_clinitCheck();
   bestBytes = bytes;
   resetBest();
@@ -155,13 +156,13 @@ VMPtr<Bytes> Game::saveFlags(int32_t record, VMPtr<Bytes> flags, int32_t size) {
 
 void Game::saveUnlocks() {
   _VM_clinitCheck();
-  VMPtr<Bytes> written = saveFlags(0, VMPtr<Bytes>(unlockFlags), kUnlockBytes);
+  VMPtr<Bytes> written = saveFlags(kUnlockRecord, VMPtr<Bytes>(unlockFlags), kUnlockBytes);
   unlockBytes = written;
 }
 
 void Game::saveProgress() {
   _VM_clinitCheck();
-  VMPtr<Bytes> written = saveFlags(1, VMPtr<Bytes>(progressFlags), kProgressBytes);
+  VMPtr<Bytes> written = saveFlags(kProgressRecord, VMPtr<Bytes>(progressFlags), kProgressBytes);
   progressBytes = written;
 }
 
@@ -171,7 +172,7 @@ void Game::save() {
   VMPtr<Bytes> buffer = startWriting(kBestBytes);
   const int32_t n = grades->length < kBestCount ? grades->length : kBestCount;
   for (int32_t i = 0; i < n; ++i) TqCanvas::writeInt(grades->at(i));
-  VMPtr<TqCanvas>(canvas)->writeRecord(2, buffer);
+  VMPtr<TqCanvas>(canvas)->writeRecord(kBestRecord, buffer);
   bestBytes = buffer;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "GameRules.h"
 #include "VMArray.h"
 #include "VMClassKit.h"
 #include "tq_TqCanvas.h"
@@ -11,7 +12,8 @@ namespace main {
 // The player's saved progress and the coordinates of the level in play.
 //
 // Three arrays, each kept in a numbered record of the canvas (record n is
-// the record store named "n"):
+// the record store named "n"; the numbers, sizes and layouts are named in
+// GameRules.h):
 //   0  unlockFlags   byte[55], saved as 110 bytes (second half 0): bytes
 //                    0..4 the tier page's entries, then ten bytes per
 //                    group g at 5 + 10 g, byte 5 + 10 g + s for stage s;
@@ -36,14 +38,6 @@ class Game : public virtual java::lang::Object {
   VM_CLASS(Game, java::lang::Object)
 
  public:
-  static constexpr int32_t kUnlockCount = 55;
-  static constexpr int32_t kProgressCount = 262;
-  static constexpr int32_t kBestCount = 250;
-  static constexpr int32_t kUnlockBytes = 110;
-  static constexpr int32_t kProgressBytes = 524;
-  static constexpr int32_t kBestBytes = 1000;
-  static constexpr int32_t kTopGrade = 3;
-
   // Keeps `canvas` for the record operations and loads the three stores:
   // unlocks, progress, best grades.
   VMPtr<Game> _VM_init(VMPtr<tq::TqCanvas> canvas);
@@ -59,10 +53,6 @@ class Game : public virtual java::lang::Object {
   static void resetUnlocks();
   static void resetProgress();
   static void resetBest();
-
-  static int32_t unlockIndex(int32_t group, int32_t stage) { return 5 + 10 * group + stage; }
-  static int32_t progressIndex(int32_t tier, int32_t group, int32_t stage) { return stage + 25 * tier + 5 * group; }
-  static int32_t bestIndex(int32_t tier, int32_t group, int32_t stage) { return stage + 50 * tier + 10 * group; }
 
   void _VM_markReferences(int colour) override;
   static void _VM_clinit();

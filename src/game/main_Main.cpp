@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "GameIds.h"
+#include "GameRules.h"
 #include "java_lang_System.h"
 #include "scene_SceneManager.h"
 #include "scene_maingame_InGameObject.h"
@@ -18,6 +19,7 @@ using Bytes = VMArray<int8_t>;
 using Ints = VMArray<int32_t>;
 using scene::SceneManager;
 using tq::TqCanvas;
+using namespace gamerules;
 
 VMStatic<Main> Main::instance;
 VMStatic<TqCanvas> Main::canvas;
@@ -44,13 +46,6 @@ namespace {
 
 constexpr int32_t kMediaSlots = 10;
 constexpr int32_t kLoopForever = -1;
-constexpr int32_t kTiers = 5;
-constexpr int32_t kLevelsPerTier = 25;
-constexpr int32_t kPerfectFlags = 125;
-constexpr int32_t kTierDoneFlags = 250;
-constexpr int32_t kAllTiersDone = 255;
-constexpr int32_t kTierPerfectFlags = 256;
-constexpr int32_t kAllTiersPerfect = 261;
 
 int32_t glyphIdOf(int32_t slot) { return slot == 0 ? gameids::kGlyphsSlot0 : gameids::kGlyphsSlot1; }
 
@@ -343,22 +338,22 @@ void Main::shutdown() {
 
 // --- Level end -----------------------------------------------------------
 
-// Bytes 250..261 of the progress flags from the level flags of every tier:
-// codes t (tier done), t + 6 (tier perfect), 5 (all done), 11 (all perfect).
+// The tier flags (kTierDoneFlags to kAllTiersPerfectFlag) from the level
+// flags of every tier, with their award codes.
 void Main::markTierFlags(VMPtr<Bytes> flags, VMPtr<Ints> result, int32_t& n) {
   bool allDone = true;
   bool allPerfect = true;
   for (int32_t t = 0; t < kTiers; ++t) {
     const int32_t first = kLevelsPerTier * t;
-    if (markNew(flags, kTierDoneFlags + t, allSet(flags, first, kLevelsPerTier))) result->at(++n) = t;
+    if (markNew(flags, kTierDoneFlags + t, allSet(flags, first, kLevelsPerTier))) result->at(++n) = kAwardTierDone + t;
     if (markNew(flags, kTierPerfectFlags + t, allSet(flags, first + kPerfectFlags, kLevelsPerTier))) {
-      result->at(++n) = t + 6;
+      result->at(++n) = kAwardTierPerfect + t;
     }
     allDone = allDone && flags->at(kTierDoneFlags + t) != 0;
     allPerfect = allPerfect && flags->at(kTierPerfectFlags + t) != 0;
   }
-  if (markNew(flags, kAllTiersDone, allDone)) result->at(++n) = 5;
-  if (markNew(flags, kAllTiersPerfect, allPerfect)) result->at(++n) = 11;
+  if (markNew(flags, kAllTiersDoneFlag, allDone)) result->at(++n) = kAwardAllTiersDone;
+  if (markNew(flags, kAllTiersPerfectFlag, allPerfect)) result->at(++n) = kAwardAllTiersPerfect;
 }
 
 // The result has room for every code (14): a store whose tier bytes lag
@@ -368,32 +363,32 @@ VMPtr<Ints> Main::levelFinished() {
   for (int32_t i = 1; i < kResultLength; ++i) result->at(i) = -1;
   int32_t n = 0;
   scene::maingame::InGameObject::_VM_clinitCheck();
-  int32_t grade = scene::maingame::InGameObject::gathered / 5;
-  if (grade > 3) grade = 3;
+  int32_t grade = scene::maingame::InGameObject::gathered / kItemsPerGrade;
+  if (grade > kTopGrade) grade = kTopGrade;
   _VM_clinitCheck();
   VMPtr<Game> progress = game;
   Game::_VM_clinitCheck();
   const int32_t t = Game::tier, g = Game::group, s = Game::stage;
   VMPtr<Ints> best = Game::bestGrades;
-  const int32_t b = Game::bestIndex(t, g, s);
+  const int32_t b = bestIndex(t, g, s);
   if (best->at(b) < grade) {
     best->at(b) = grade;
     progress->save();
   }
   VMPtr<Bytes> flags = Game::progressFlags;
-  const int32_t p = Game::progressIndex(t, g, s);
+  const int32_t p = progressIndex(t, g, s);
   bool changed = markNew(flags, p, true);
-  changed = markNew(flags, p + kPerfectFlags, grade == 3) || changed;
+  changed = markNew(flags, p + kPerfectFlags, grade == kTopGrade) || changed;
   if (changed) {
     markTierFlags(flags, result, n);
     progress->saveProgress();
   }
   VMPtr<Bytes> unlocks = Game::unlockFlags;
-  if (s + 1 < 5) {
-    unlocks->at(Game::unlockIndex(g, s + 1)) = 1;
-  } else if (g + 1 < 5) {
-    if (markNew(unlocks, Game::unlockIndex(g + 1, 0), true)) result->at(++n) = g + 18;
-    if (markNew(unlocks, g + 1, true)) result->at(++n) = g + 13;
+  if (s + 1 < kStages) {
+    unlocks->at(unlockIndex(g, s + 1)) = 1;
+  } else if (g + 1 < kGroups) {
+    if (markNew(unlocks, unlockIndex(g + 1, 0), true)) result->at(++n) = kAwardGroupFirstLevel + g + 1;
+    if (markNew(unlocks, g + 1, true)) result->at(++n) = kAwardGroupOpened + g + 1;
   }
   progress->saveUnlocks();
   result->at(0) = n;

@@ -25,8 +25,8 @@ namespace main {
 // are the game's shared services (canvas, scene manager, saved progress,
 // resource cache, level loader, font, random generator, translation) and
 // switches (full repaint, first run, loading picture, sound, music). It runs the
-// per-frame update and paint on the canvas thread, centres the 240 x 320
-// game area on the canvas, plays music and sounds through the engine's
+// per-frame update and paint on the canvas thread, centres the game area
+// (gamerules::kGameWidth x kGameHeight) on the canvas, plays music and sounds through the engine's
 // media manager (sound set k in media slot 4, music on channel 1, the
 // effect as channel 2 playing slot 4), selects the font's glyph set and
 // turns a finished level into a grade and the codes of what it earned.
@@ -41,8 +41,6 @@ class Main : public virtual java::lang::Object {
  public:
   using Graphics = javax::microedition::lcdui::Graphics;
   using Gobs = VMArray<tq::Gob>;
-  static constexpr int32_t kGameWidth = 240;
-  static constexpr int32_t kGameHeight = 320;
   // Media slot of the loaded sound set, and the channels used.
   static constexpr int32_t kSoundSlot = 4;
   static constexpr int32_t kMusicChannel = 1;

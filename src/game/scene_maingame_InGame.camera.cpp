@@ -17,6 +17,9 @@ int32_t clampLowFirst(int32_t v, int32_t low, int32_t high) {
 
 }  // namespace
 
+// Besides scrolling, the camera makes two game decisions: a runner left
+// too far behind is lost (fallBehind), and both runners past the map's
+// end complete the level (the results state).
 void InGame::updateCamera() {
   VMPtr<ui::LevelLoader> l = loader;
   const int32_t scaleA = l->scaleA;

@@ -1,5 +1,6 @@
 #include "scene_maingame_InGame.h"
 
+#include "GameIds.h"
 #include "java_io_PrintStream.h"
 #include "java_lang_StringBuffer.h"
 #include "java_lang_System.h"
@@ -13,6 +14,9 @@ VM_REGISTER_CLASS(scene::maingame::InGame, "scene.maingame.InGame", "ui.Scene", 
 
 namespace scene::maingame {
 
+using gamerules::kGameWidth;
+using gamerules::kGameHeight;
+using gamerules::kItemsPerLevel;
 using main::Game;
 using main::Main;
 
@@ -80,19 +84,19 @@ void InGame::loadStep() {
       hud->addFrameLayer(kHudGobs, kHudFrames, 2 * tier + 2, 0, kViewHeight);
       break;
     case 8:
-      hud->addFrameLayer(kHudGobs, kHudFrames, 2 * tier + 3, kScreenWidth, kViewHeight);
+      hud->addFrameLayer(kHudGobs, kHudFrames, 2 * tier + 3, kGameWidth, kViewHeight);
       break;
     case 7:
-      hud->addFrameLayer(kHudGobs, kHudFrames, 0, kScreenWidth / 2, 0);
+      hud->addFrameLayer(kHudGobs, kHudFrames, 0, kGameWidth / 2, 0);
       break;
     case 6:
-      hud->addFrameLayer(kHudGobs, kHudFrames, 1, kScreenWidth, kScreenHeight);
+      hud->addFrameLayer(kHudGobs, kHudFrames, 1, kGameWidth, kGameHeight);
       break;
     case 5:
       addIconRow(hud, 4, 0, 0, 1);
       break;
     case 4:
-      addIconRow(hud, 10, 1, kScreenWidth, 3);
+      addIconRow(hud, 10, 1, kGameWidth, 3);
       break;
     case 3:
       hud->setDepth(kHudDepth);
@@ -108,7 +112,7 @@ void InGame::loadStep() {
     }
     case 1: {
       VMPtr<ui::Screen> o = overlay;
-      o->addFrameLayer(kPanelGobs, kPanelFrames, 4, kScreenWidth / 2, kScreenHeight / 2);
+      o->addFrameLayer(kPanelGobs, kPanelFrames, 4, kGameWidth / 2, kGameHeight / 2);
       o->setDepth(kOverlayDepth);
       addObject(o);
       break;
@@ -126,7 +130,7 @@ void InGame::addIconRow(VMPtr<ui::Screen> hud, int32_t holder, int32_t holderFra
   hud->addFrameLayer(kPanelGobs, kPanelFrames, holderFrame, x, 0);
   for (int32_t i = 0; i < kIcons; ++i) {
     VMPtr<Ints> r = layerRect(hud, holder, i);
-    hud->addFrameLayer(kIconGobs[tier], kIconAnims[tier], iconFrame, r->at(0), r->at(1));
+    hud->addFrameLayer(gameids::kLifeIconSprites[tier], gameids::kLifeIconAnims[tier], iconFrame, r->at(0), r->at(1));
   }
 }
 

@@ -6,6 +6,7 @@
 // the old overlay and menu stay disposed in the object list until the
 // scene changes, and from step 9 on `screen` is gone too.
 
+#include "GameIds.h"
 #include "main_Game.h"
 #include "main_Main.h"
 #include "scene_maingame_InGame.h"
@@ -13,6 +14,8 @@
 
 namespace scene::maingame {
 
+using gamerules::kGameWidth;
+using gamerules::kGameHeight;
 using main::Game;
 using main::Main;
 
@@ -53,16 +56,6 @@ constexpr int32_t kClosingWipe = 1;
 constexpr int32_t kClosingWipeDone = 2;
 constexpr int32_t kClosingFade = 3;
 constexpr int32_t kClosingFadeDone = 4;
-
-// The lost object's sets per tier: object A's when A died, else B's.
-constexpr int32_t kLostGobs[2][InGame::kTiers] = {{0x1803, 0x1C03, 0x2003, 0x1404, 0x1403},
-                                                 {0x1804, 0x1C04, 0x2004, 0x2403, 0x2404}};
-constexpr int32_t kLostAnims[2][InGame::kTiers] = {{0x1800, 0x1C00, 0x2000, 0x1401, 0x1400},
-                                                  {0x1801, 0x1C01, 0x2001, 0x2400, 0x2401}};
-// The closing picture, read at 2 * tier when A died and 2 * tier + 1
-// when B did (tier 2 lists B's picture first).
-constexpr int32_t kClosingImages[2 * InGame::kTiers] = {0x1805, 0x1806, 0x1C05, 0x1C06, 0x2006,
-                                                        0x2005, 0x1405, 0x2405, 0x1406, 0x2406};
 
 int32_t lineHeight() {
   Main::_VM_clinitCheck();
@@ -142,7 +135,7 @@ void InGame::buildFailedPanel(int32_t step) {
       o->_VM_init();
       overlay = o;
       o->initLayers(5);
-      o->addFrameLayer(kPanelGobs, kPanelFrames, kPanelFrame, kScreenWidth / 2, kScreenHeight / 2);
+      o->addFrameLayer(kPanelGobs, kPanelFrames, kPanelFrame, kGameWidth / 2, kGameHeight / 2);
       VMPtr<ui::Addon> m = currentMenu();
       if (m) m->setVisible(0);
       o->setVisible(0);
@@ -151,7 +144,7 @@ void InGame::buildFailedPanel(int32_t step) {
     case kLostLabel:
       o->addImageLayer(kLabelImages);
       o->setLayerValue(1, kLostLabelImage);
-      o->setLayerPosition(1, (kScreenWidth - o->getLayerWidth(1)) / 2, (kScreenHeight - o->getLayerHeight(1)) / 2);
+      o->setLayerPosition(1, (kGameWidth - o->getLayerWidth(1)) / 2, (kGameHeight - o->getLayerHeight(1)) / 2);
       return;
     case kGroupLabel:
       o->addImageLayer(kLabelImages);
@@ -160,12 +153,12 @@ void InGame::buildFailedPanel(int32_t step) {
       return;
     case kLostObject: {
       const int32_t lost = VMPtr<InGameObject>(objectA)->isDead() ? 0 : 1;
-      o->addPlayerLayer(kLostGobs[lost][tier], kLostAnims[lost][tier], kLostAnimation, kScreenWidth / 2,
-                        o->getLayerY(2) + o->getLayerHeight(2));
+      o->addPlayerLayer(gameids::kRunnerSprites[lost][tier], gameids::kRunnerAnims[lost][tier], kLostAnimation,
+                        kGameWidth / 2, o->getLayerY(2) + o->getLayerHeight(2));
       return;
     }
     case kPanelEffect: {
-      VMPtr<Ints> clip = scratchRect(0, o->getLayerY(2), kScreenWidth, o->getLayerHeight(2));
+      VMPtr<Ints> clip = scratchRect(0, o->getLayerY(2), kGameWidth, o->getLayerHeight(2));
       o->addPlayerLayer(kEffectGobs, kEffectAnims, kEffectAnimation, o->getLayerX(3), o->getLayerY(3));
       o->setLayerClip(4, clip);
       return;
@@ -201,9 +194,9 @@ void InGame::buildClosing() {
   o->_VM_init();
   overlay = o;
   o->initLayers(4);
-  const int32_t cx = kScreenWidth / 2, cy = kScreenHeight / 2;
+  const int32_t cx = kGameWidth / 2, cy = kGameHeight / 2;
   o->addFrameLayer(kClosingGobs, kClosingAnims, 0, cx, cy);
-  o->addImageLayer(kClosingImages[2 * Game::tier + lost]);
+  o->addImageLayer(gameids::kClosingPictures[lost][Game::tier]);
   o->setLayerPosition(1, cx, cy);
   o->addPlayerLayer(kClosingGobs, kClosingAnims, kClosingWipe, cx, cy);
   o->addPlayerLayer(kClosingGobs, kClosingAnims, kClosingFade, cx, cy);

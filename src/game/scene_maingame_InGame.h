@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "GameRules.h"
 #include "VMArray.h"
 #include "VMClassKit.h"
 #include "java_lang_String.h"
@@ -48,11 +49,9 @@ class InGame : public ui::Scene {
   using String = java::lang::String;
 
   // States of `state`.
-  enum PlayState : int32_t { kLoading = 0, kPlaying = 1, kMenu = 2, kLevelEnd = 3, kResults = 4 };
+  enum PlayState : int32_t { kLoading = 0, kPlaying = 1, kMenu = 2, kLevelFailed = 3, kResults = 4 };
 
-  static constexpr int32_t kScreenWidth = 240;
-  static constexpr int32_t kScreenHeight = 320;
-  static constexpr int32_t kViewWidth = 240;
+  static constexpr int32_t kViewWidth = gamerules::kGameWidth;
   static constexpr int32_t kViewHeight = 160;
   static constexpr int32_t kHudLayers = 16;
   static constexpr int32_t kOverlayLayers = 2;
@@ -62,7 +61,6 @@ class InGame : public ui::Scene {
   static constexpr int32_t kMenuDepth = 44;
   static constexpr int32_t kBoardDepth = 50;
   static constexpr int32_t kRecordTypes = 18;
-  static constexpr int32_t kTiers = 5;
   static constexpr int32_t kIcons = 5;
   // Far tile sheet: a row of 15 tiles, repeated three times, 20 rows.
   static constexpr int32_t kFarTilesPerRow = 15;
@@ -70,7 +68,6 @@ class InGame : public ui::Scene {
   static constexpr int32_t kFarRows = 20;
   // Pool handles per barrier: the barrier and up to five children.
   static constexpr int32_t kHandlesPerBarrier = 1 + InGameBarrier::kChildren;
-  static constexpr int32_t kItemsPerLevel = 15;
   // Pixels per second of the forward step: 5 px per 40 ms.
   static constexpr int32_t kStepPixels = 5;
   static constexpr int32_t kStepMs = 40;
@@ -83,13 +80,6 @@ class InGame : public ui::Scene {
   static constexpr int32_t kItemGobs = 0x0C08;
   static constexpr int32_t kItemAnims = 0x0C03;
 
-  // Resource ids per tier.
-  static constexpr int32_t kObjectAGobs[kTiers] = {0x1803, 0x1C03, 0x2003, 0x1404, 0x1403};
-  static constexpr int32_t kObjectAAnims[kTiers] = {0x1800, 0x1C00, 0x2000, 0x1401, 0x1400};
-  static constexpr int32_t kObjectBGobs[kTiers] = {0x1804, 0x1C04, 0x2004, 0x2403, 0x2404};
-  static constexpr int32_t kObjectBAnims[kTiers] = {0x1801, 0x1C01, 0x2001, 0x2400, 0x2401};
-  static constexpr int32_t kIconGobs[kTiers] = {0x1407, 0x1807, 0x1C07, 0x2007, 0x2407};
-  static constexpr int32_t kIconAnims[kTiers] = {0x1402, 0x1802, 0x1C02, 0x2002, 0x2402};
   // Far tile image per group; group 4 gets a black sheet instead.
   static constexpr int32_t kFarImages[4] = {0x2C0F, 0x3022, 0x3413, 0x3818};
 
@@ -120,7 +110,8 @@ class InGame : public ui::Scene {
   virtual void updatePlaying();
   // Ticks every object of the level and refreshes the life icons.
   virtual void tickObjects();
-  // Scrolls both views after their objects.
+  // Scrolls both views after their objects; also loses a runner left too
+  // far behind and completes the level when both are past the map's end.
   virtual void updateCamera();
 
   // --- Loading (scene_maingame_InGame.loading.cpp) -----------------------
@@ -234,7 +225,7 @@ class InGame : public ui::Scene {
     kMenuRestartBoard = 11,
     kMenuQuitBoard = 12,
     kMenuRestart = 13,
-    kMenuBackToLevelEnd = 14,
+    kMenuBackToLevelFailed = 14,
     kMenuPlayAgain = 15,
     kMenuNextLevel = 16,
     kMenuRows = 2,
@@ -265,7 +256,7 @@ class InGame : public ui::Scene {
   virtual void updatePauseMenu();
   // State 2: a tapped row, the boards' answers, resume.
   virtual void handleMenuChoice();
-  // State 3: the level-failed sequence, steps 0..11.
+  // State 3 (kLevelFailed): the level-failed sequence, steps 0..11.
   virtual void updateLevelEnd();
   // State 4: the results tally, steps 0..33.
   virtual void updateResults();

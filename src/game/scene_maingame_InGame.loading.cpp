@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameIds.h"
 #include "VMCString.h"
 #include "java_lang_Exception.h"
 #include "main_Game.h"
@@ -18,6 +19,8 @@
 
 namespace scene::maingame {
 
+using gamerules::kGameWidth;
+using gamerules::kItemsPerLevel;
 using main::Game;
 using main::Main;
 
@@ -254,14 +257,14 @@ void InGame::setUpFrontLayer() {
 
 void InGame::placeObjectA() {
   VMPtr<ui::LevelLoader> l = loader;
-  placeMainObject(objectA, InGameObject::mainObjectA, kObjectAGobs[Game::tier], kObjectAAnims[Game::tier], l->pointBX,
-                  l->pointBY, true);
+  placeMainObject(objectA, InGameObject::mainObjectA, gameids::kRunnerSprites[0][Game::tier],
+                  gameids::kRunnerAnims[0][Game::tier], l->pointBX, l->pointBY, true);
 }
 
 void InGame::placeObjectB() {
   VMPtr<ui::LevelLoader> l = loader;
-  placeMainObject(objectB, InGameObject::mainObjectB, kObjectBGobs[Game::tier], kObjectBAnims[Game::tier], l->pointAX,
-                  l->pointAY, false);
+  placeMainObject(objectB, InGameObject::mainObjectB, gameids::kRunnerSprites[1][Game::tier],
+                  gameids::kRunnerAnims[1][Game::tier], l->pointAX, l->pointAY, false);
 }
 
 // A new object falling at (x, y) in its half of the map, or the old one
@@ -395,20 +398,20 @@ void InGame::resetHud() {
   const int32_t tier = Game::tier;
   VMPtr<ui::Screen> hud = screen;
   hud->setFrameLayer(0, kHudGobs, kHudFrames, 2 * tier + 2, 0, kViewHeight);
-  hud->setFrameLayer(1, kHudGobs, kHudFrames, 2 * tier + 3, kScreenWidth, kViewHeight);
-  hud->setFrameLayer(2, kHudGobs, kHudFrames, 0, kScreenWidth / 2, 0);
+  hud->setFrameLayer(1, kHudGobs, kHudFrames, 2 * tier + 3, kGameWidth, kViewHeight);
+  hud->setFrameLayer(2, kHudGobs, kHudFrames, 0, kGameWidth / 2, 0);
   hud->setLayerValue(3, 1);
   hud->setLayerValue(4, 0);
   hud->setLayerPosition(4, 0, 0);
   hud->setLayerValue(10, 1);
-  hud->setLayerPosition(10, kScreenWidth, 0);
+  hud->setLayerPosition(10, kGameWidth, 0);
   for (int32_t i = 0; i < kIcons; ++i) {
     for (const auto& [holder, frame] : {std::pair<int32_t, int32_t>{4, 1}, {10, 3}}) {
       const int32_t icon = holder + 1 + i;
       VMPtr<Ints> r = layerRect(hud, holder, i);
       // A marker of the tally is an image layer: it becomes an icon again.
       if (hud->getLayerValue(icon) < 0) {
-        hud->setFrameLayer(icon, kIconGobs[tier], kIconAnims[tier], frame, r->at(0), r->at(1));
+        hud->setFrameLayer(icon, gameids::kLifeIconSprites[tier], gameids::kLifeIconAnims[tier], frame, r->at(0), r->at(1));
       } else {
         hud->setLayerValue(icon, frame);
         hud->setLayerPosition(icon, r->at(0), r->at(1));

@@ -4,11 +4,13 @@
 
 namespace scene::maingame {
 
+using gamerules::kGameWidth;
+
 void InGame::paint(VMPtr<Graphics> g) {
   switch (state) {
     case kLoading:
       return;
-    case kLevelEnd: {
+    case kLevelFailed: {
       VMPtr<ui::Screen> o = overlay;
       if (o && o->isVisible()) o->paint(g);
       VMPtr<ui::Addon> m = currentMenu();
@@ -24,7 +26,7 @@ void InGame::paint(VMPtr<Graphics> g) {
 // The upper view shows B's cameras (indices 1 and 3), the lower A's (0
 // and 2), with a black line between them.
 void InGame::paintBackground(VMPtr<Graphics> g) {
-  if (state == kLoading || (state == kLevelEnd && subStep >= 9)) return;
+  if (state == kLoading || (state == kLevelFailed && subStep >= 9)) return;
   VMPtr<Ints> x = viewX;
   VMPtr<Ints> y = viewY;
   if (!x || !y) return;
@@ -33,7 +35,7 @@ void InGame::paintBackground(VMPtr<Graphics> g) {
   paintView(g, x->at(0), y->at(0), x->at(2), y->at(2));
   g->translate(0, -viewHeight);
   g->setColor(0);
-  g->drawLine(0, viewHeight, kScreenWidth, viewHeight);
+  g->drawLine(0, viewHeight, kGameWidth, viewHeight);
 }
 
 void InGame::paintView(VMPtr<Graphics> g, int32_t farX, int32_t farY, int32_t mapX, int32_t mapY) {

@@ -43,9 +43,9 @@ void InGame::pause() {
 
 void InGame::updatePauseMenu() {
   switch (subStep) {
-    case kMenuBackToLevelEnd:
+    case kMenuBackToLevelFailed:
       subStep = 2;  // the failed sequence's panel
-      state = kLevelEnd;
+      state = kLevelFailed;
       return;
     case 0:
     case 1:
@@ -99,7 +99,7 @@ void InGame::handleMenuChoice() {
           subStep = kMenuPlayAgain;
           break;
         case kRowContinue:
-          subStep = kMenuBackToLevelEnd;
+          subStep = kMenuBackToLevelFailed;
           break;
         case kRowResume:
           subStep = kMenuResume;

@@ -54,7 +54,7 @@ void InGame::update() {
     case kMenu:
       updatePauseMenu();
       break;
-    case kLevelEnd:
+    case kLevelFailed:
       updateLevelEnd();
       break;
     case kResults:
@@ -102,7 +102,7 @@ void InGame::updatePlaying() {
   }
   if (pauseAsked) pause();
   if (levelLost(a) || levelLost(b)) {
-    state = kLevelEnd;
+    state = kLevelFailed;
     subStep = 0;
   } else {
     const int32_t step = static_cast<int32_t>(int64_t{frameTime} * kStepPixels * 1000 / kStepMs / 1000);

@@ -17,6 +17,8 @@
 
 namespace scene::maingame {
 
+using gamerules::kGameWidth;
+using gamerules::kGameHeight;
 using main::Game;
 using main::Main;
 
@@ -59,23 +61,18 @@ constexpr int32_t kAwardPanel = 16;
 constexpr int32_t kAwardGobs = 0x1006;
 constexpr int32_t kAwardFrames = 0x1001;
 constexpr int32_t kGroupImages = 0x1007;
-constexpr int32_t kTierDone[InGame::kTiers] = {23, 20, 19, 16, 15};
+constexpr int32_t kTierDone[gamerules::kTiers] = {23, 20, 19, 16, 15};
 constexpr int32_t kAllTiersDone = 24;
 // Codes 9 and 10 show frames 18 and 17, where the gallery shows them.
-constexpr int32_t kTierPerfect[InGame::kTiers] = {25, 22, 21, 18, 17};
+constexpr int32_t kTierPerfect[gamerules::kTiers] = {25, 22, 21, 18, 17};
 constexpr int32_t kAllTiersPerfect = 26;
 constexpr int32_t kAwardTexts = 61;
-constexpr int32_t kAwardTextOffsets[12] = {8, 5, 4, 1, 0, 9, 10, 7, 6, 3, 2, 11};
+constexpr int32_t kAwardTextOffsets[gamerules::kFlaggedAwards] = {8, 5, 4, 1, 0, 9, 10, 7, 6, 3, 2, 11};
 constexpr int32_t kUnlockText = 60;
 constexpr int32_t kNewLandText = 54;
 // The award panel's line that asks for a tap, where the panel has room.
 constexpr int32_t kTapLineBox = 2;
 constexpr int32_t kTapText = 17;
-// Codes: 0..4 a tier done, 5 all, 6..10 a tier perfect, 11 all; 12..16
-// a group's picture, 17..21 a group's first level.
-constexpr int32_t kFirstGroupCode = 12;
-constexpr int32_t kFirstLevelCode = 17;
-constexpr int32_t kLastCode = 21;
 // The results list: its title's texts and the board frame behind it.
 constexpr int32_t kLevelText = 18;
 constexpr int32_t kClearedText = 19;
@@ -204,7 +201,7 @@ void InGame::showTallyStart() {
   showMenu(false);
   VMPtr<ui::Screen> hud = screen;
   hud->setLayerValue(1, kResultsControls);
-  hud->setFrameLayer(0, kPanelGobs, kPanelFrames, kResultsPanel, kScreenWidth / 2, kScreenHeight / 2);
+  hud->setFrameLayer(0, kPanelGobs, kPanelFrames, kResultsPanel, kGameWidth / 2, kGameHeight / 2);
   for (int32_t i = 5; i < kHudLayers; ++i) {
     if (i != 10) hud->setLayerValue(i, kBlankIcon);
   }
@@ -271,25 +268,25 @@ void InGame::showAward() {
   const int32_t tier = Game::tier;
   VMPtr<Ints> awards = unlockList;
   const int32_t e = awards->at(awards->at(0));
-  if (e < 0 || e > kLastCode) return;
+  if (e < 0 || e > gamerules::kLastAward) return;
   VMPtr<ui::Screen> hud = screen;
   VMPtr<ui::Addon> counter = counterBox();
-  int32_t text = kAwardTexts + (e < kFirstGroupCode ? kAwardTextOffsets[e] : 0);
-  if (e >= kFirstLevelCode) {
+  int32_t text = kAwardTexts + (e < gamerules::kAwardGroupOpened ? kAwardTextOffsets[e] : 0);
+  if (e >= gamerules::kAwardGroupFirstLevel) {
     hud->setImageLayer(1, kGroupImages);
-    hud->setLayerValue(1, (e - kFirstLevelCode) * 2);
+    hud->setLayerValue(1, (e - gamerules::kAwardGroupFirstLevel) * 2);
     text = kUnlockText;
-  } else if (e >= kFirstGroupCode) {
+  } else if (e >= gamerules::kAwardGroupOpened) {
     hud->setImageLayer(1, kAwardGobs);
     hud->setLayerValue(1, (e - 5) * 2);
     text = kNewLandText;
   } else {
     int32_t frame = kAllTiersPerfect;
-    if (e < 5) {
+    if (e < gamerules::kAwardAllTiersDone) {
       frame = kTierDone[tier];
-    } else if (e == 5) {
+    } else if (e == gamerules::kAwardAllTiersDone) {
       frame = kAllTiersDone;
-    } else if (e < 11) {
+    } else if (e < gamerules::kAwardAllTiersPerfect) {
       frame = kTierPerfect[tier];
     }
     hud->setFrameLayer(1, kAwardGobs, kAwardFrames, frame, 0, 0);

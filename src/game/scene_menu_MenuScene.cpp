@@ -18,6 +18,7 @@ using main::Game;
 using main::Main;
 using ui::Pointer;
 using namespace gameids;
+using namespace gamerules;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "GameRules.h"
 #include "VMClassKit.h"
 #include "java_lang_String.h"
 #include "ui_Scene.h"
@@ -55,14 +56,8 @@ class MenuScene : public ui::Scene {
   static constexpr int32_t kBoxDepth = 50;
   static constexpr int32_t kLightColour = 0xE3CA83;
   static constexpr int32_t kPlayScene = 34;
-  static constexpr int32_t kAwards = 12;
-  static constexpr int32_t kTiers = 5;
-  static constexpr int32_t kGroups = 5;
-  static constexpr int32_t kStages = 5;
-  // The progress flag of award a is kAwardFlags + a.
-  static constexpr int32_t kAwardFlags = 250;
   // Award box i of the gallery shows award kAwardOrder[i].
-  static constexpr int32_t kAwardOrder[kAwards] = {4, 3, 10, 9, 2, 1, 8, 7, 0, 5, 6, 11};
+  static constexpr int32_t kAwardOrder[gamerules::kFlaggedAwards] = {4, 3, 10, 9, 2, 1, 8, 7, 0, 5, 6, 11};
 
   // Page `page` with main.Game's level coordinates; glyph set 0 selected
   // and glyph set 1 dropped.

@@ -4,6 +4,7 @@
 // and the gallery run steps of their own (6 onwards) between steps 3 and
 // 2, and read hits on their background's boxes themselves.
 #include "GameIds.h"
+#include "GameRules.h"
 #include "main_Game.h"
 #include "scene_SceneManager.h"
 #include "scene_menu_MenuScene.h"
@@ -13,6 +14,7 @@ namespace scene::menu {
 using main::Game;
 using ui::Pointer;
 using namespace gameids;
+using namespace gamerules;
 
 namespace {
 
@@ -67,7 +69,7 @@ void MenuScene::groupBox() {
   listBox(1,
           {kTextFirstGroup, kTextFirstGroup + 1, kTextFirstGroup + 2, kTextFirstGroup + 3, kTextFirstGroup + 4,
            kTextBack},
-          true, Game::unlockIndex(0, 0), Game::unlockIndex(1, 0) - Game::unlockIndex(0, 0));
+          true, gamerules::unlockIndex(0, 0), gamerules::unlockIndex(1, 0) - gamerules::unlockIndex(0, 0));
   VMPtr<ui::Addon>(menu)->setSelectedRow(group);
 }
 
@@ -143,14 +145,14 @@ void MenuScene::stageStep(int32_t i) {
   const int32_t n = s->getLayerCount();
   s->addImageLayer(kMenuArtSprites);
   Game::_VM_clinitCheck();
-  if (VMPtr<VMArray<int8_t>>(Game::unlockFlags)->at(Game::unlockIndex(group, i)) == 0) {
+  if (VMPtr<VMArray<int8_t>>(Game::unlockFlags)->at(gamerules::unlockIndex(group, i)) == 0) {
     s->setLayerValue(n, kLockPicture);
     s->setLayerPosition(n, x, y);
     return;
   }
   s->setLayerValue(n, i);
   s->setLayerPosition(n, x, y);
-  const int32_t grade = VMPtr<VMArray<int32_t>>(Game::bestGrades)->at(Game::bestIndex(tier, group, i));
+  const int32_t grade = VMPtr<VMArray<int32_t>>(Game::bestGrades)->at(gamerules::bestIndex(tier, group, i));
   for (int32_t j = 0; j < grade; ++j) {
     VMPtr<Ints> star = layerRect(button, j);
     s->addImageLayer(kMenuArtSprites);
@@ -189,7 +191,7 @@ int32_t MenuScene::boardHit(int32_t count, int32_t backBox, bool skipLocked) {
   Game::_VM_clinitCheck();
   for (int32_t i = 0; i < count; ++i) {
     if (skipLocked && i != backBox &&
-        VMPtr<VMArray<int8_t>>(Game::unlockFlags)->at(Game::unlockIndex(group, i)) == 0) {
+        VMPtr<VMArray<int8_t>>(Game::unlockFlags)->at(gamerules::unlockIndex(group, i)) == 0) {
       continue;
     }
     VMPtr<tq::graphics::CollisionBox> hit = s->getCollisionBox(2, i);
@@ -230,7 +232,7 @@ void MenuScene::award(int32_t id) {
 void MenuScene::galleryStep(int32_t step) {
   if (step >= kFirstInnerStep) {
     awardPicture(layerRect(2, step - kFirstInnerStep), step - kFirstInnerStep);
-    loadCounter = step == kFirstInnerStep + kAwards - 1 ? 2 : step + 1;
+    loadCounter = step == kFirstInnerStep + kFlaggedAwards - 1 ? 2 : step + 1;
     return;
   }
   switch (step) {
@@ -240,7 +242,7 @@ void MenuScene::galleryStep(int32_t step) {
       break;
     case 3:
       frameLayer(kMenuArtSprites, kMenuArtAnims, kGallery, kCentreX, kCentreY);
-      lightRect(2, kAwards);
+      lightRect(2, kFlaggedAwards);
       loadCounter = kFirstInnerStep;
       break;
     default: {
@@ -255,19 +257,19 @@ void MenuScene::galleryStep(int32_t step) {
 // picture (also for a box outside the gallery).
 void MenuScene::awardPicture(VMPtr<Ints> r, int32_t box) {
   Game::_VM_clinitCheck();
-  const bool earned = box >= 0 && box < kAwards &&
-                      VMPtr<VMArray<int8_t>>(Game::progressFlags)->at(kAwardFlags + kAwardOrder[box]) != 0;
+  const bool earned = box >= 0 && box < kFlaggedAwards &&
+                      VMPtr<VMArray<int8_t>>(Game::progressFlags)->at(awardFlagIndex(kAwardOrder[box])) != 0;
   frameLayer(kMenuArtSprites, kMenuArtAnims, earned ? kFirstAward + box : kLockedAward, r->at(0), r->at(1));
 }
 
-void MenuScene::galleryBox() { backItemBox(kAwards); }
+void MenuScene::galleryBox() { backItemBox(kFlaggedAwards); }
 
 void MenuScene::gallery(int32_t) {
   if (!down() && !released()) return;
-  const int32_t i = boardHit(kAwards + 1, kAwards, false);
+  const int32_t i = boardHit(kFlaggedAwards + 1, kFlaggedAwards, false);
   if (i < 0) return;
   selection = i;
-  goTo(i == kAwards ? kMainMenuPage : kAwardPage);
+  goTo(i == kFlaggedAwards ? kMainMenuPage : kAwardPage);
 }
 
 }  // namespace scene::menu

@@ -205,7 +205,7 @@ void MenuScene::exitBox() {
 
 void MenuScene::exitPage(int32_t id) {
   if (id == kTextYes) {
-    VMPtr<tq::TqCanvas>(canvas)->requestState(3);
+    VMPtr<tq::TqCanvas>(canvas)->requestState(tq::TqCanvas::kAppQuit);
   } else if (id == kTextNo) {
     goTo(kMainMenuPage);
   }

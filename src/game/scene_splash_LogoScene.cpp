@@ -1,6 +1,7 @@
 #include "scene_splash_LogoScene.h"
 
 #include "GameIds.h"
+#include "GameRules.h"
 #include "main_Main.h"
 #include "scene_SceneManager.h"
 #include "ui_Screen.h"
@@ -26,7 +27,7 @@ void LogoScene::loadStep() {
   logo->addPlayerLayer(gameids::kLogoSprites, gameids::kLogoAnims, 0, 0, 0);
   const int32_t w = logo->getLayerWidth(0);
   const int32_t h = logo->getLayerHeight(0);
-  logo->setLayerPosition(0, (Main::kGameWidth - w) / 2, (Main::kGameHeight - h) / 2);
+  logo->setLayerPosition(0, (gamerules::kGameWidth - w) / 2, (gamerules::kGameHeight - h) / 2);
   addObject(logo);
 }
 

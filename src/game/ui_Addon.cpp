@@ -1,6 +1,7 @@
 #include "ui_Addon.h"
 
 #include "GameIds.h"
+#include "GameRules.h"
 #include "main_Main.h"
 #include "scene_SceneManager.h"
 #include "ui_ResManager.h"
@@ -14,8 +15,8 @@ using tq::Frame;
 
 VMPtr<Addon> Addon::_VM_init() {
   Base::_VM_init();
-  boxWidth = Main::kGameWidth;
-  boxHeight = Main::kGameHeight;
+  boxWidth = gamerules::kGameWidth;
+  boxHeight = gamerules::kGameHeight;
   touchedRow = -1;
   userFlag = 1;
   VMPtr<Ints> scratch = Ints::create(5);

@@ -1,4 +1,5 @@
 // The box's entries: ids, list moves, keys, touch queries and the ticker.
+#include "GameRules.h"
 #include "main_Main.h"
 #include "ui_Addon.h"
 
@@ -113,12 +114,12 @@ void Addon::tickerStep() {
   if (!scrollable || !hasIndex(a, selectedRow)) return;
   Main::_VM_clinitCheck();
   const int32_t width = VMPtr<tq::util::text::RichFont>(Main::font)->stringWidth(textOf(a->at(selectedRow)));
-  if (width <= Main::kGameWidth) {
+  if (width <= gamerules::kGameWidth) {
     tickerOffset = 0;
     return;
   }
   tickerOffset -= 2;
-  if (tickerOffset <= -(width + boxX)) tickerOffset = Main::kGameWidth;
+  if (tickerOffset <= -(width + boxX)) tickerOffset = gamerules::kGameWidth;
 }
 
 }  // namespace ui

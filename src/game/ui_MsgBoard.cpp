@@ -1,5 +1,6 @@
 #include "ui_MsgBoard.h"
 
+#include "GameRules.h"
 #include "main_Main.h"
 
 VM_REGISTER_CLASS(ui::MsgBoard, "ui.MsgBoard", "ui.Addon", VM_INSTANTIABLE);
@@ -68,8 +69,8 @@ void MsgBoard::layout() {
   if (area->at(2) == 0 || r->at(3) == 0) {
     area->at(0) = 0;
     area->at(1) = 0;
-    area->at(2) = Main::kGameWidth;
-    area->at(3) = Main::kGameHeight;
+    area->at(2) = gamerules::kGameWidth;
+    area->at(3) = gamerules::kGameHeight;
   }
   touch->addUpRegion(textRegion(false));
   touch->addDownRegion(textRegion(true));

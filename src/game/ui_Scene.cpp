@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "GameRules.h"
 #include "java_lang_System.h"
 #include "main_Main.h"
 #include "scene_SceneManager.h"
@@ -129,7 +130,7 @@ int32_t Scene::depthAt(int32_t i) {
 }
 
 void Scene::paint(VMPtr<Graphics> g) {
-  setClip(g, 0, 0, Main::kGameWidth, Main::kGameHeight);
+  setClip(g, 0, 0, gamerules::kGameWidth, gamerules::kGameHeight);
   if (!suspended) paintObjects(g);
   resetClip(g);
 }

@@ -1,5 +1,6 @@
 #include "ui_Screen.h"
 
+#include "GameRules.h"
 #include "main_Main.h"
 #include "scene_SceneManager.h"
 #include "ui_ResManager.h"
@@ -46,8 +47,8 @@ void Screen::initLayers(int32_t n) {
     newGobSlots->at(i) = -1;
     newSetSlots->at(i) = -1;
     VMPtr<Ints> clip = newClips->get(i);
-    clip->at(2) = Main::kGameWidth;
-    clip->at(3) = Main::kGameHeight;
+    clip->at(2) = gamerules::kGameWidth;
+    clip->at(3) = gamerules::kGameHeight;
   }
   layerCapacity = n;
   drawables = newDrawables;
@@ -251,7 +252,7 @@ void Screen::paint(VMPtr<Graphics> g) {
   for (int32_t i = 0; i < n; ++i) {
     if (shown->get(i)) paintLayer(g, i);
   }
-  g->setClip(0, 0, Main::kGameWidth, Main::kGameHeight);
+  g->setClip(0, 0, gamerules::kGameWidth, gamerules::kGameHeight);
 }
 
 // At the Graphics' origin, which the controller has moved to the game
@@ -259,9 +260,9 @@ void Screen::paint(VMPtr<Graphics> g) {
 void Screen::paintBackground(VMPtr<Graphics> g) {
   if (backgroundTop == backgroundBottom) {
     g->setColor(backgroundTop);
-    g->fillRect(0, 0, Main::kGameWidth, Main::kGameHeight);
+    g->fillRect(0, 0, gamerules::kGameWidth, gamerules::kGameHeight);
   } else {
-    tq::TqCanvas::fillVerticalGradient(g, 0, 0, Main::kGameWidth, Main::kGameHeight, backgroundTop,
+    tq::TqCanvas::fillVerticalGradient(g, 0, 0, gamerules::kGameWidth, gamerules::kGameHeight, backgroundTop,
                                        backgroundBottom);
   }
 }

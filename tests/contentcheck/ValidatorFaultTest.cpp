@@ -12,6 +12,7 @@
 #include "CheckFolder.h"
 #include "ContentFixtures.h"
 #include "Manifest.h"
+#include "PackFixtures.h"
 #include "SpriteSetWriter.h"
 #include "VMTestEnv.h"
 
@@ -29,13 +30,8 @@ Bytes insertChunk(const Bytes& png, size_t before, const std::string& type, cons
   w.u32(static_cast<uint32_t>(data.size()));
   Bytes typed(type.begin(), type.end());
   typed.insert(typed.end(), data.begin(), data.end());
-  uint32_t crc = 0xFFFFFFFFu;
-  for (uint8_t b : typed) {
-    crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-  }
   w.bytes(typed);
-  w.u32(~crc);
+  w.u32(pack_fixtures::crc32(typed.data(), typed.size()));
   Bytes out(png.begin(), png.begin() + static_cast<long>(before));
   out.insert(out.end(), w.data().begin(), w.data().end());
   out.insert(out.end(), png.begin() + static_cast<long>(before), png.end());

@@ -72,12 +72,12 @@ TEST_F(RunStates, PauseResumeAndQuitAsATable) {
        {0, 1, 2, 5, 3}, 1},
       {"requests after a quit are ignored; a second quit notifies once", true,
        [](RunStates&, ProbeCanvas* c) {
-         c->requestState(3);
-         c->requestState(1);
-         c->requestState(2);
+         c->requestState(tq::TqCanvas::kAppQuit);
+         c->requestState(tq::TqCanvas::kAppPaused);
+         c->requestState(tq::TqCanvas::kAppResumed);
          c->requestState(7);
-         c->requestState(3);
-         c->onAppEvent(3);
+         c->requestState(tq::TqCanvas::kAppQuit);
+         c->onAppEvent(tq::TqCanvas::kAppQuit);
        },
        {0, 3, 3}, 1},
       {"other codes pass through to the game", true, [](RunStates&, ProbeCanvas* c) { c->requestState(7); },

@@ -40,8 +40,8 @@ VMPtr<InGame> failedMenu(MenuStateEnv& env, bool loseA) {
 // From the failed menu's row 9 to step 8, the panel waiting for a tap.
 void toPanel(MenuStateEnv& env, const VMPtr<InGame>& s) {
   env.tapRow(9);
-  EXPECT_EQ(s->subStep, InGame::kMenuBackToLevelEnd);
-  env.framesUntilStep(InGame::kLevelEnd, 8, 20);
+  EXPECT_EQ(s->subStep, InGame::kMenuBackToLevelFailed);
+  env.framesUntilStep(InGame::kLevelFailed, 8, 20);
 }
 
 TEST(InGameFailed, FailedMenuOpensInTheMenuState) {
@@ -120,7 +120,7 @@ TEST(InGameFailed, PanelWaitsForATap) {
   EXPECT_EQ(texts->itemPositions->get(0)->at(1), labelY - line);
   EXPECT_EQ(texts->itemPositions->get(1)->at(1), labelY + kLabelHeight + line);
   env.frames(200);
-  EXPECT_EQ(s->state, InGame::kLevelEnd);
+  EXPECT_EQ(s->state, InGame::kLevelFailed);
   EXPECT_EQ(s->subStep, 8);
   EXPECT_TRUE(s->screen);
 }

@@ -169,7 +169,7 @@ TEST(InGameLoop, OneFrameFromStagedPositions) {
       {"B far ahead", 40, 40, 100, 300, false, InGame::kPlaying, 0, 305, true},
       {"B ahead within reach", 40, 40, 100, 290, false, InGame::kPlaying, 105, 295, false},
       {"A far ahead", 40, 40, 300, 100, false, InGame::kPlaying, 305, 0, false},
-      {"A lost", 40, 40, 100, 100, true, InGame::kLevelEnd, 100, 100, true},
+      {"A lost", 40, 40, 100, 100, true, InGame::kLevelFailed, 100, 100, true},
       {"both past the end", 40, 40, 640, 640, false, InGame::kResults, 645, 645, false},
       {"one past the end", 40, 40, 640, 630, false, InGame::kPlaying, 645, 635, false},
       // The level-end frame skips the step but runs the camera, whose
@@ -213,7 +213,7 @@ TEST(InGameLoop, LevelsPlayedWithoutTapsEnd) {
     int32_t mostFrames;
   };
   // 640 pixels at 5 a frame from x 32.
-  const Case cases[] = {{"flat", {}, InGame::kResults, 125}, {"deadly zone", {200}, InGame::kLevelEnd, 60}};
+  const Case cases[] = {{"flat", {}, InGame::kResults, 125}, {"deadly zone", {200}, InGame::kLevelFailed, 60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SceneLevel level;
@@ -229,7 +229,7 @@ TEST(InGameLoop, LevelsPlayedWithoutTapsEnd) {
     EXPECT_EQ(s->state, c.state);
     EXPECT_EQ(s->subStep, 0);
     EXPECT_LE(frames, c.mostFrames);
-    EXPECT_EQ(VMPtr<InGameObject>(s->objectA)->isDead() != 0, c.state == InGame::kLevelEnd);
+    EXPECT_EQ(VMPtr<InGameObject>(s->objectA)->isDead() != 0, c.state == InGame::kLevelFailed);
     EXPECT_FALSE(VMPtr<InGameObject>(s->objectB)->isDead());
   }
 }
@@ -252,7 +252,7 @@ TEST(InGameLoop, LeftBehindEndsTheLevel) {
     env.frame();
     ++frames;
   }
-  EXPECT_EQ(s->state, InGame::kLevelEnd);
+  EXPECT_EQ(s->state, InGame::kLevelFailed);
   EXPECT_TRUE(a->isDead());
   EXPECT_GT(frames, 0);
 }

@@ -51,7 +51,7 @@ TEST(InGamePause, PausesOnlyWhilePlaying) {
   VMPtr<InGame> s = env.scene();
   VMPtr<ui::Screen> hud = s->screen;
   VMPtr<ui::Screen> overlay = s->overlay;
-  for (int32_t state : {int32_t{InGame::kLoading}, int32_t{InGame::kMenu}, int32_t{InGame::kLevelEnd}, int32_t{InGame::kResults}, 7}) {
+  for (int32_t state : {int32_t{InGame::kLoading}, int32_t{InGame::kMenu}, int32_t{InGame::kLevelFailed}, int32_t{InGame::kResults}, 7}) {
     SCOPED_TRACE(state);
     s->state = state;
     s->subStep = 5;

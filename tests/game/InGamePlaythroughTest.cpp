@@ -11,6 +11,7 @@
 
 #include "CanvasFlow.h"
 #include "GamePacks.h"
+#include "GameRules.h"
 #include "HALProperties.h"
 #include "HALWindow.h"
 #include "JavaTask.h"
@@ -96,8 +97,8 @@ TEST_F(Playthrough, ResultsFailedSequenceAndPauseMenu) {
   ASSERT_TRUE(tap({120, 160}));
   ASSERT_TRUE(waitFor([] { return inState(InGame::kResults, 27); }));
   ASSERT_TRUE(waitFor([] { return inState(InGame::kMenu, InGame::kMenuRows); }));
-  EXPECT_EQ(Game::progressFlags->at(Game::progressIndex(0, 0, 0)), 1);
-  EXPECT_EQ(Game::unlockFlags->at(Game::unlockIndex(0, 1)), 1);
+  EXPECT_EQ(Game::progressFlags->at(gamerules::progressIndex(0, 0, 0)), 1);
+  EXPECT_EQ(Game::unlockFlags->at(gamerules::unlockIndex(0, 1)), 1);
   ASSERT_TRUE(tapRow(InGame::kRowNextLevel));
   ASSERT_TRUE(waitFor([] { return inState(InGame::kPlaying); }));
   EXPECT_EQ(Game::stage, 1);
@@ -108,7 +109,7 @@ TEST_F(Playthrough, ResultsFailedSequenceAndPauseMenu) {
   ASSERT_TRUE(waitFor([] { return inState(InGame::kMenu, InGame::kMenuRows); }));
   EXPECT_TRUE(VMPtr<scene::maingame::InGameObject>(playScene()->objectA)->isDead());
   ASSERT_TRUE(tapRow(InGame::kRowContinue));
-  ASSERT_TRUE(waitFor([] { return inState(InGame::kLevelEnd, 8); }));
+  ASSERT_TRUE(waitFor([] { return inState(InGame::kLevelFailed, 8); }));
   ASSERT_TRUE(tap({120, 160}));
   ASSERT_TRUE(waitFor([] { return onPage(5); }));
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameEnv.h"
+#include "GameRules.h"
 #include "scene_maingame_InGameObject.h"
 
 using gametest::GameEnv;
@@ -62,36 +63,38 @@ TEST(LevelFinished, GradesFlagsUnlocksAndCodes) {
     Game::group = k.group;
     Game::stage = k.stage;
     k.before();
-    const pack_fixtures::Bytes freshBest = env.record(2);
-    const pack_fixtures::Bytes freshProgress = env.record(1);
+    const pack_fixtures::Bytes freshBest = env.record(gamerules::kBestRecord);
+    const pack_fixtures::Bytes freshProgress = env.record(gamerules::kProgressRecord);
     scene::maingame::InGameObject::_VM_clinitCheck();
     scene::maingame::InGameObject::gathered = k.gathered;
     VMPtr<VMArray<int32_t>> result = m->levelFinished();
-    ASSERT_EQ(result->length, 15);
+    ASSERT_EQ(result->length, Main::kResultLength);
     ASSERT_EQ(result->at(0), static_cast<int32_t>(k.codes.size()));
     for (size_t i = 0; i < k.codes.size(); ++i) EXPECT_EQ(result->at(static_cast<int32_t>(i) + 1), k.codes[i]) << i;
-    for (int32_t i = static_cast<int32_t>(k.codes.size()) + 1; i < 15; ++i) EXPECT_EQ(result->at(i), -1) << i;
+    for (int32_t i = static_cast<int32_t>(k.codes.size()) + 1; i < Main::kResultLength; ++i) EXPECT_EQ(result->at(i), -1) << i;
 
-    const int32_t b = Game::bestIndex(k.tier, k.group, k.stage);
-    const int32_t p = Game::progressIndex(k.tier, k.group, k.stage);
+    const int32_t b = gamerules::bestIndex(k.tier, k.group, k.stage);
+    const int32_t p = gamerules::progressIndex(k.tier, k.group, k.stage);
     EXPECT_EQ(Game::bestGrades->at(b), k.bestAfter);
-    EXPECT_EQ(env.record(2) != freshBest, k.bestSaved);
-    EXPECT_EQ(env.record(1) != freshProgress, k.progressSaved);
+    EXPECT_EQ(env.record(gamerules::kBestRecord) != freshBest, k.bestSaved);
+    EXPECT_EQ(env.record(gamerules::kProgressRecord) != freshProgress, k.progressSaved);
     EXPECT_EQ(Game::progressFlags->at(p), 1);
-    EXPECT_EQ(Game::progressFlags->at(p + 125), k.gathered >= 15 ? 1 : 0);
+    EXPECT_EQ(Game::progressFlags->at(p + gamerules::kPerfectFlags), k.gathered >= gamerules::kItemsPerLevel ? 1 : 0);
     // Store 0 always holds the unlocks in memory.
-    const pack_fixtures::Bytes unlocks = env.record(0);
-    ASSERT_EQ(unlocks.size(), 110u);
-    for (int32_t i = 0; i < 55; ++i) EXPECT_EQ(unlocks[i], Game::unlockFlags->at(i)) << i;
+    const pack_fixtures::Bytes unlocks = env.record(gamerules::kUnlockRecord);
+    ASSERT_EQ(unlocks.size(), static_cast<size_t>(gamerules::kUnlockBytes));
+    for (int32_t i = 0; i < gamerules::kUnlockCount; ++i) EXPECT_EQ(unlocks[i], Game::unlockFlags->at(i)) << i;
     if (k.stage < 4) {
-      EXPECT_EQ(Game::unlockFlags->at(Game::unlockIndex(k.group, k.stage + 1)), 1);
+      EXPECT_EQ(Game::unlockFlags->at(gamerules::unlockIndex(k.group, k.stage + 1)), 1);
     }
     if (k.stage == 4 && k.group == 4) {
-      for (int32_t i = 0; i < 55; ++i) EXPECT_EQ(Game::unlockFlags->at(i), i == 0 || i == 5 ? 1 : 0) << i;
+      for (int32_t i = 0; i < gamerules::kUnlockCount; ++i) {
+        EXPECT_EQ(Game::unlockFlags->at(i), i == 0 || i == gamerules::unlockIndex(0, 0) ? 1 : 0) << i;
+      }
     }
     if (k.progressSaved) {
-      const pack_fixtures::Bytes progress = env.record(1);
-      for (int32_t i = 0; i < 262; ++i) EXPECT_EQ(progress[i], Game::progressFlags->at(i)) << i;
+      const pack_fixtures::Bytes progress = env.record(gamerules::kProgressRecord);
+      for (int32_t i = 0; i < gamerules::kProgressCount; ++i) EXPECT_EQ(progress[i], Game::progressFlags->at(i)) << i;
     }
   }
 }

@@ -57,14 +57,14 @@ TEST_F(Lifecycle, StartPauseResumeExit) {
   EXPECT_EQ(Main::instance.get(), midlet->main.get());
 
   VMPtr<Main> controller = Main::instance;
-  canvas->onAppEvent(1);
+  canvas->onAppEvent(tq::TqCanvas::kAppPaused);
   EXPECT_TRUE(controller->paused);
   Main::repaintAll = 0;
-  canvas->onAppEvent(2);
+  canvas->onAppEvent(tq::TqCanvas::kAppResumed);
   EXPECT_TRUE(Main::repaintAll);
   EXPECT_FALSE(controller->paused);
   Main::repaintAll = 0;
-  canvas->onAppEvent(4);
+  canvas->onAppEvent(tq::TqCanvas::kAppSizeChanged);
   EXPECT_TRUE(Main::repaintAll);
   Main::repaintAll = 0;
   canvas->onAppEvent(7);  // the engine's alone
@@ -76,7 +76,7 @@ TEST_F(Lifecycle, StartPauseResumeExit) {
   EXPECT_FALSE(midlet->main);
   EXPECT_FALSE(Main::canvas);
   EXPECT_FALSE(Main::sceneManager);
-  canvas->onAppEvent(3);
+  canvas->onAppEvent(tq::TqCanvas::kAppQuit);
   EXPECT_TRUE(canvas->exiting);
   canvas->tick();
   canvas->paintFrame(VMPtr<javax::microedition::lcdui::Graphics>());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameRules.h"
 #include "JavaTask.h"
 #include "MenuEnv.h"
 #include "main_Game.h"
@@ -125,8 +126,8 @@ const std::vector<Case> kCases = {
     {"a stage tap starts scene 34 at its coordinates", 2,
      [] {
        Game::unlockFlags->at(1) = 1;
-       Game::unlockFlags->at(Game::unlockIndex(2, 0)) = 1;
-       Game::unlockFlags->at(Game::unlockIndex(2, 3)) = 1;
+       Game::unlockFlags->at(gamerules::unlockIndex(2, 0)) = 1;
+       Game::unlockFlags->at(gamerules::unlockIndex(2, 3)) = 1;
      },
      {item(11), item(21), item(27), box(3)}, -1, 34,
      [](MenuEnv&) {
@@ -147,7 +148,7 @@ const std::vector<Case> kCases = {
     {"the tier and group pages preview the row under the finger", 2,
      [] {
        Game::unlockFlags->at(1) = 1;
-       Game::unlockFlags->at(Game::unlockIndex(1, 0)) = 1;
+       Game::unlockFlags->at(gamerules::unlockIndex(1, 0)) = 1;
      },
      {item(11), hold(21)}, 3, 2,
      [](MenuEnv& e) {
@@ -178,7 +179,7 @@ const std::vector<Case> kCases = {
        EXPECT_EQ(e.scene()->page, 2);
      }},
     {"a gallery box opens its award with the gallery's earned flag", 2,
-     [] { Game::progressFlags->at(MenuScene::kAwardFlags + MenuScene::kAwardOrder[0]) = 1; },
+     [] { Game::progressFlags->at(gamerules::awardFlagIndex(MenuScene::kAwardOrder[0])) = 1; },
      {item(6), box(0)}, 21, 2,
      [](MenuEnv& e) {
        EXPECT_EQ(e.scene()->selection, 0);
@@ -249,9 +250,9 @@ TEST(MenuPages, ExitYesRequestsTheQuitState) {
 // Stage 0 open, 1 locked, 2 open with grade 0, 3 open with grade 3.
 TEST(MenuPages, TheStageBoardShowsLocksNumbersAndStars) {
   MenuEnv e;
-  Game::unlockFlags->at(Game::unlockIndex(0, 2)) = 1;
-  Game::unlockFlags->at(Game::unlockIndex(0, 3)) = 1;
-  Game::bestGrades->at(Game::bestIndex(0, 0, 3)) = 3;
+  Game::unlockFlags->at(gamerules::unlockIndex(0, 2)) = 1;
+  Game::unlockFlags->at(gamerules::unlockIndex(0, 3)) = 1;
+  Game::bestGrades->at(gamerules::bestIndex(0, 0, 3)) = 3;
   Game::tier = 0;
   Game::group = 0;
   e.start(5);

@@ -8,6 +8,7 @@
 
 #include "GameCanvas.h"
 #include "GameProcess.h"
+#include "GameRules.h"
 #include "PackFixtures.h"
 #include "main_Game.h"
 
@@ -184,9 +185,9 @@ TEST(SavedProgress, IndexRules) {
     int32_t t, g, s, unlock, progress, best;
   };
   for (const Case& k : {Case{0, 0, 0, 5, 0, 0}, Case{4, 4, 4, 49, 124, 244}, Case{2, 1, 3, 18, 58, 113}}) {
-    EXPECT_EQ(Game::unlockIndex(k.g, k.s), k.unlock);
-    EXPECT_EQ(Game::progressIndex(k.t, k.g, k.s), k.progress);
-    EXPECT_EQ(Game::bestIndex(k.t, k.g, k.s), k.best);
+    EXPECT_EQ(gamerules::unlockIndex(k.g, k.s), k.unlock);
+    EXPECT_EQ(gamerules::progressIndex(k.t, k.g, k.s), k.progress);
+    EXPECT_EQ(gamerules::bestIndex(k.t, k.g, k.s), k.best);
   }
 }
 

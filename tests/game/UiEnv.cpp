@@ -1,5 +1,6 @@
 #include "UiEnv.h"
 
+#include "GameRules.h"
 #include "tq_Resources.h"
 #include "tq_ResourcesExt.h"
 #include "tq_input_PointerInputEventManager.h"
@@ -41,12 +42,12 @@ VMPtr<ui::Pointer> touchManagers(GameEnv& env) {
 }  // namespace
 
 void initTouch(const VMPtr<tq::TqCanvas>& canvas) {
-  canvas->setViewWidth(Main::kGameWidth);
-  canvas->setViewHeight(Main::kGameHeight);
+  canvas->setViewWidth(gamerules::kGameWidth);
+  canvas->setViewHeight(gamerules::kGameHeight);
   PointerInputKeyManager::init();
   PointerInputKeyManager::removeRegions(0);
   PointerInputEventManager::init();
-  PointerInputEventManager::setArea(0, 0, Main::kGameWidth, Main::kGameHeight);
+  PointerInputEventManager::setArea(0, 0, gamerules::kGameWidth, gamerules::kGameHeight);
 }
 
 UiEnv::UiEnv() : packs(writePacks(env)), main(freshMain(env)), pointer(touchManagers(env)) {}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GameRules.h"
 #include "SharedLevelPlay.h"
 #include "PlayTables.h"
 #include "main_Game.h"
@@ -18,14 +19,12 @@ namespace {
 using main::Game;
 using scene::menu::MenuScene;
 
-constexpr int kTiers = 5;
-
 TEST(GameAwards, EveryLevelOfEveryTierPlayedByItsSolutionEarnsEveryAward) {
   LevelPlay& play = sharedPlay();
   Game::resetUnlocks();
   Game::resetProgress();
   Game::resetBest();
-  for (int tier = 0; tier < kTiers; ++tier) {
+  for (int tier = 0; tier < gamerules::kTiers; ++tier) {
     for (int group = 0; group < playtables::kGroups; ++group) {
       for (int stage = 0; stage < playtables::kStages; ++stage) {
         const int n = group * playtables::kStages + stage;
@@ -41,20 +40,20 @@ TEST(GameAwards, EveryLevelOfEveryTierPlayedByItsSolutionEarnsEveryAward) {
     }
   }
   VMPtr<VMArray<int8_t>> progress = Game::progressFlags, unlocks = Game::unlockFlags;
-  for (int award = 0; award < MenuScene::kAwards; ++award) {
-    EXPECT_NE(progress->at(MenuScene::kAwardFlags + award), 0) << "award " << award;
+  for (int award = 0; award < gamerules::kFlaggedAwards; ++award) {
+    EXPECT_NE(progress->at(gamerules::awardFlagIndex(award)), 0) << "award " << award;
   }
   // The gallery shows no lock: each box's award is earned.
-  for (int box = 0; box < MenuScene::kAwards; ++box) {
-    EXPECT_NE(progress->at(MenuScene::kAwardFlags + MenuScene::kAwardOrder[box]), 0) << "gallery box " << box;
+  for (int box = 0; box < gamerules::kFlaggedAwards; ++box) {
+    EXPECT_NE(progress->at(gamerules::awardFlagIndex(MenuScene::kAwardOrder[box])), 0) << "gallery box " << box;
   }
   VMPtr<VMArray<int32_t>> best = Game::bestGrades;
-  for (int tier = 0; tier < kTiers; ++tier) {
+  for (int tier = 0; tier < gamerules::kTiers; ++tier) {
     EXPECT_NE(unlocks->at(tier), 0) << "tier " << tier;
     for (int group = 0; group < playtables::kGroups; ++group) {
       for (int stage = 0; stage < playtables::kStages; ++stage) {
-        EXPECT_NE(unlocks->at(Game::unlockIndex(group, stage)), 0) << "group " << group << ", stage " << stage;
-        EXPECT_EQ(best->at(Game::bestIndex(tier, group, stage)), 3)
+        EXPECT_NE(unlocks->at(gamerules::unlockIndex(group, stage)), 0) << "group " << group << ", stage " << stage;
+        EXPECT_EQ(best->at(gamerules::bestIndex(tier, group, stage)), 3)
             << "tier " << tier << ", group " << group << ", stage " << stage;
       }
     }

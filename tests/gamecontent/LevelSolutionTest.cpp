@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "GameRules.h"
 #include "SharedLevelPlay.h"
 #include "PlayTables.h"
 
@@ -21,7 +22,7 @@ namespace {
 using gamecontent::Tap;
 using gamecontent::TapRegion;
 
-constexpr int kItems = 15;
+constexpr int kItems = gamerules::kItemsPerLevel;
 
 std::vector<Tap> solution(int n) { return gamecontent::readSolution(gamecontent::solutionPath(kGame, n)); }
 

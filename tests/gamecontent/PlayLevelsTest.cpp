@@ -11,6 +11,7 @@
 #include <set>
 
 #include "ContentError.h"
+#include "GameRules.h"
 #include "SharedLevelPlay.h"
 #include "PlayTables.h"
 
@@ -124,7 +125,7 @@ TEST(PlayLevels, TheTemplatesGiveEveryPieceThePlaySceneHasRulesFor) {
       else
         seen.insert("life");
     }
-    EXPECT_LE(items, 15);
+    EXPECT_LE(items, gamerules::kItemsPerLevel);
     if (n == 0) {
       EXPECT_EQ(items, 15);
       EXPECT_EQ(ui::LevelLoader::barrierCount, 0);

@@ -1,47 +1,55 @@
-// The content's play tables against the play scene's own values: the
-// content builds the play packs and checks the levels from its tables
-// (PlayTables.h, PlayArt.h), the play scene reads the same sets and
-// numbers from its own constants, so a value changed on one side alone
-// fails here.
+// The content's play tables against the game's rules (GameRules.h), ids
+// (GameIds.h) and the play scene's own values: the content builds the play
+// packs and checks the levels from its tables (PlayTables.h, PlayArt.h),
+// the game reads the same sets and numbers from its own constants, so a
+// value changed on one side alone fails here.
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 
 #include "GameIds.h"
+#include "GameRules.h"
+#include "LevelPlay.h"
 #include "PlayArt.h"
 #include "PlayTables.h"
 #include "VMTestEnv.h"
 #include "scene_maingame_InGame.h"
 #include "scene_maingame_InGameBarrier.h"
 #include "scene_maingame_InGameObject.h"
-#include "scene_menu_MenuScene.h"
 
 namespace {
 
 using scene::maingame::InGame;
 using scene::maingame::InGameBarrier;
 using scene::maingame::InGameObject;
-using scene::menu::MenuScene;
 
-TEST(PlayTablesAgree, LevelCoordinatesAndTheFirstLevel) {
+// The content's grid, level count and far picture size against the game's
+// rules, and its per-tier sets against the game's ids.
+TEST(PlayTablesAgree, TheLevelGridAndGameAreaAreTheGameRules) {
   EXPECT_EQ(playtables::kLevelBase, gameids::kFirstLevel);
-  EXPECT_EQ(playtables::kTiers, InGame::kTiers);
-  EXPECT_EQ(playtables::kTiers, MenuScene::kTiers);
-  EXPECT_EQ(playtables::kGroups, MenuScene::kGroups);
-  EXPECT_EQ(playtables::kStages, MenuScene::kStages);
+  EXPECT_EQ(playtables::kTiers, gamerules::kTiers);
+  EXPECT_EQ(playtables::kGroups, gamerules::kGroups);
+  EXPECT_EQ(playtables::kStages, gamerules::kStages);
+  EXPECT_EQ(content::check::kLevels, gamerules::kLevelsPerTier);
+  EXPECT_EQ(playtables::kFarWidth, gamerules::kGameWidth);
+  EXPECT_EQ(playtables::kFarHeight, gamerules::kGameHeight);
+  EXPECT_EQ(playtables::kTierSets.size(), static_cast<size_t>(gamerules::kTiers));
+  EXPECT_EQ(playtables::kFarByGroup.size(), static_cast<size_t>(gamerules::kGroups));
 }
 
-TEST(PlayTablesAgree, EachTiersRunnersAndLifeIconsAreThePlaySceneSets) {
+TEST(PlayTablesAgree, EachTiersRunnersLifeIconsAndClosingPicturesAreTheGameIds) {
   for (int t = 0; t < playtables::kTiers; ++t) {
     SCOPED_TRACE("tier " + std::to_string(t));
     const playtables::TierSets& s = playtables::kTierSets[t];
-    EXPECT_EQ(s.spritesA, InGame::kObjectAGobs[t]);
-    EXPECT_EQ(s.animsA, InGame::kObjectAAnims[t]);
-    EXPECT_EQ(s.spritesB, InGame::kObjectBGobs[t]);
-    EXPECT_EQ(s.animsB, InGame::kObjectBAnims[t]);
-    EXPECT_EQ(s.lifeSprites, InGame::kIconGobs[t]);
-    EXPECT_EQ(s.lifeAnims, InGame::kIconAnims[t]);
+    EXPECT_EQ(s.spritesA, gameids::kRunnerSprites[0][t]);
+    EXPECT_EQ(s.animsA, gameids::kRunnerAnims[0][t]);
+    EXPECT_EQ(s.spritesB, gameids::kRunnerSprites[1][t]);
+    EXPECT_EQ(s.animsB, gameids::kRunnerAnims[1][t]);
+    EXPECT_EQ(s.lifeSprites, gameids::kLifeIconSprites[t]);
+    EXPECT_EQ(s.lifeAnims, gameids::kLifeIconAnims[t]);
+    EXPECT_EQ(s.closingA, gameids::kClosingPictures[0][t]);
+    EXPECT_EQ(s.closingB, gameids::kClosingPictures[1][t]);
   }
 }
 

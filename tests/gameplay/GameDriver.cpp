@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "GamePacks.h"
+#include "GameRules.h"
 #include "UiPacks.h"
 
 namespace gameplay {
@@ -106,10 +107,10 @@ std::vector<int32_t> Probe::awards() const {
 }
 
 Bytes everythingUnlocked() {
-  Bytes b(110);
-  for (int32_t i = 0; i < 5; ++i) b[i] = 1;
-  for (int32_t group = 0; group < 5; ++group) {
-    for (int32_t stage = 0; stage < 5; ++stage) b[5 + 10 * group + stage] = 1;
+  Bytes b(gamerules::kUnlockBytes);
+  for (int32_t i = 0; i < gamerules::kGroups; ++i) b[i] = 1;
+  for (int32_t group = 0; group < gamerules::kGroups; ++group) {
+    for (int32_t stage = 0; stage < gamerules::kStages; ++stage) b[gamerules::unlockIndex(group, stage)] = 1;
   }
   return b;
 }

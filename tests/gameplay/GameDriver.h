@@ -68,7 +68,7 @@ struct Probe {
   bool menuShown() const { return number("menuShown") == 1; }
 };
 
-// Unlock flags (record store 0) with every tier, group and stage open.
+// Unlock flags (gamerules::kUnlockRecord) with every tier, group and stage open.
 Bytes everythingUnlocked();
 
 // The content a run takes: the fixture packs of tests/game, or the built
@@ -100,7 +100,7 @@ class GameDriver {
   void useFixturePacks();
   void useBuiltRsc();
   void use(Content content);
-  // Database: record store `store` ("0", "1", "2" of main.Game) with one
+  // Database: record store `store` (a record of GameRules.h) with one
   // record of `bytes`, written before the start; the bytes of its record
   // (empty when absent).
   void seedRecord(int32_t store, const Bytes& bytes);

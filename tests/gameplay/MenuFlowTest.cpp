@@ -10,6 +10,7 @@
 
 #include "GameDriver.h"
 #include "GamePacks.h"
+#include "GameRules.h"
 
 using gameplay::Bytes;
 using gameplay::Content;
@@ -63,9 +64,9 @@ TEST_P(MenuFlow, AFirstRunGoesFromTheLogoToTheMainMenuAndCreatesTheStores) {
   Bytes unlocks(110);
   unlocks[0] = 1;
   unlocks[5] = 1;
-  EXPECT_EQ(game.record(0), unlocks);
-  EXPECT_EQ(game.record(1), Bytes(524));
-  EXPECT_EQ(game.record(2), Bytes(1000));
+  EXPECT_EQ(game.record(gamerules::kUnlockRecord), unlocks);
+  EXPECT_EQ(game.record(gamerules::kProgressRecord), Bytes(gamerules::kProgressBytes));
+  EXPECT_EQ(game.record(gamerules::kBestRecord), Bytes(gamerules::kBestBytes));
   ASSERT_TRUE(game.close());
   EXPECT_EQ(game.wait(), 0);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "GameRules.h"
 #include "InterfaceArt.h"
 #include "PlayArt.h"
 
@@ -202,8 +203,8 @@ TEST_F(Pixels, LogoLanguagePageAndMainMenu) {
 
 // Seeded progress: stages 0 and 1 open with 3 and 1 stars, 2 to 4 locked.
 TEST_F(Pixels, StagePageShowsLocksAndStars) {
-  game.seedRecord(0, unlocks());
-  game.seedRecord(2, bestGrades());
+  game.seedRecord(gamerules::kUnlockRecord, unlocks());
+  game.seedRecord(gamerules::kBestRecord, bestGrades());
   ASSERT_TRUE(game.start());
   toMainMenu();
   toStagePage(0);
@@ -250,7 +251,7 @@ TEST_F(Pixels, PlayHudAndResults) {
 // Group 4 has no far image: its far layer is an opaque black sheet, seen
 // above the ground of both views.
 TEST_F(Pixels, Group4HasABlackFarLayer) {
-  game.seedRecord(0, unlocks());
+  game.seedRecord(gamerules::kUnlockRecord, unlocks());
   ASSERT_TRUE(game.start());
   toMainMenu();
   toStagePage(4);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "GameRules.h"
 
 using gameplay::Bytes;
 using gameplay::GameDriver;
@@ -21,7 +22,7 @@ namespace {
 constexpr int64_t kLoading = 0;
 constexpr int64_t kPlaying = 1;
 constexpr int64_t kMenu = 2;
-constexpr int64_t kLevelEnd = 3;
+constexpr int64_t kLevelFailed = 3;
 constexpr int64_t kResults = 4;
 constexpr int64_t kFinalWait = 27;
 constexpr int64_t kFailedPanelWaits = 8;
@@ -71,7 +72,9 @@ class PlayFlow : public testing::Test {
 // "next level" loads stage 1.
 TEST_F(PlayFlow, StageZeroOfGroupZeroToTheResultsAndTheNextLevel) {
   startAndPlay(0, 0, 0);
-  const Bytes before[3] = {game.record(0), game.record(1), game.record(2)};
+  const Bytes before[gamerules::kRecords] = {game.record(gamerules::kUnlockRecord),
+                                             game.record(gamerules::kProgressRecord),
+                                             game.record(gamerules::kBestRecord)};
   Probe p = game.probe();
   EXPECT_EQ(p.scene(), kPlayScene);
   EXPECT_EQ(p.number("gathered"), 0);
@@ -102,7 +105,7 @@ TEST_F(PlayFlow, StageZeroOfGroupZeroToTheResultsAndTheNextLevel) {
   EXPECT_LT(game.probe().subStep(), 11);
   ASSERT_TRUE(game.step(1));
   EXPECT_EQ(game.probe().subStep(), kFinalWait);
-  EXPECT_EQ(game.record(2), before[2]) << "nothing recorded before the wait ends";
+  EXPECT_EQ(game.record(gamerules::kBestRecord), before[2]) << "nothing recorded before the wait ends";
   // The final wait: 3 seconds.
   ASSERT_TRUE(game.step(70));
   EXPECT_EQ(game.probe().subStep(), kFinalWait);
@@ -117,9 +120,9 @@ TEST_F(PlayFlow, StageZeroOfGroupZeroToTheResultsAndTheNextLevel) {
   unlocks[6] = 1;
   progress[0] = progress[125] = 1;
   best[3] = 3;
-  EXPECT_EQ(game.record(0), unlocks);
-  EXPECT_EQ(game.record(1), progress);
-  EXPECT_EQ(game.record(2), best);
+  EXPECT_EQ(game.record(gamerules::kUnlockRecord), unlocks);
+  EXPECT_EQ(game.record(gamerules::kProgressRecord), progress);
+  EXPECT_EQ(game.record(gamerules::kBestRecord), best);
   EXPECT_EQ(p.text("best").substr(0, 2), "30");
   EXPECT_EQ(p.text("unlocks").substr(5, 2), "11");
 
@@ -138,10 +141,12 @@ TEST_F(PlayFlow, StageZeroOfGroupZeroToTheResultsAndTheNextLevel) {
 // Nothing is recorded.
 TEST_F(PlayFlow, ALevelFailedGoesBackToTheStagePage) {
   Bytes unlocks = gameplay::everythingUnlocked();
-  game.seedRecord(0, unlocks);
+  game.seedRecord(gamerules::kUnlockRecord, unlocks);
   startAndPlay(4, 0, 1);
-  const Bytes before[3] = {game.record(0), game.record(1), game.record(2)};
-  ASSERT_TRUE(game.stepUntilPlayState(kLevelEnd, 1000));
+  const Bytes before[gamerules::kRecords] = {game.record(gamerules::kUnlockRecord),
+                                             game.record(gamerules::kProgressRecord),
+                                             game.record(gamerules::kBestRecord)};
+  ASSERT_TRUE(game.stepUntilPlayState(kLevelFailed, 1000));
   Probe p = game.probe();
   EXPECT_TRUE(p.object("objectA").dead || p.object("objectB").dead);
   ASSERT_TRUE(game.stepUntilPlayState(kMenu, 10));
@@ -150,7 +155,7 @@ TEST_F(PlayFlow, ALevelFailedGoesBackToTheStagePage) {
   EXPECT_TRUE(p.menuShown());
   EXPECT_EQ(p.itemIds(), std::vector<int32_t>({kRestart, kContinue}));
   ASSERT_TRUE(game.tapItem(kContinue));
-  ASSERT_TRUE(game.stepUntilPlayState(kLevelEnd, 10));
+  ASSERT_TRUE(game.stepUntilPlayState(kLevelFailed, 10));
   for (int i = 0; i < 200 && game.probe().subStep() != kFailedPanelWaits; ++i) ASSERT_TRUE(game.step(1));
   ASSERT_EQ(game.probe().subStep(), kFailedPanelWaits);
   ASSERT_TRUE(game.step(20));
@@ -160,7 +165,7 @@ TEST_F(PlayFlow, ALevelFailedGoesBackToTheStagePage) {
   p = game.probe();
   EXPECT_EQ(p.scene(), 5);
   EXPECT_EQ(p.number("menuGroup"), 0);
-  for (int32_t store = 0; store < 3; ++store) EXPECT_EQ(game.record(store), before[store]) << store;
+  for (int32_t store = 0; store < gamerules::kRecords; ++store) EXPECT_EQ(game.record(store), before[store]) << store;
   closeGame();
 }
 
@@ -257,7 +262,7 @@ TEST_F(PlayFlow, AwardsFromSeededStoresAreShownLastFirst) {
   Bytes progress(524);
   for (int i = 1; i < 25; ++i) progress[static_cast<size_t>(i)] = progress[static_cast<size_t>(125 + i)] = 1;
   for (int t = 1; t < 5; ++t) progress[static_cast<size_t>(250 + t)] = progress[static_cast<size_t>(256 + t)] = 1;
-  game.seedRecord(1, progress);
+  game.seedRecord(gamerules::kProgressRecord, progress);
   startAndPlay(0, 0, 0);
   ASSERT_TRUE(game.stepUntilPlayState(kResults, 1000));
   std::vector<int32_t> shown;
@@ -265,7 +270,7 @@ TEST_F(PlayFlow, AwardsFromSeededStoresAreShownLastFirst) {
   EXPECT_EQ(shown, std::vector<int32_t>({0, 6, 5, 11}));
   Bytes expected = progress;
   for (size_t i : {0, 125, 250, 255, 256, 261}) expected[i] = 1;
-  EXPECT_EQ(game.record(1), expected);
+  EXPECT_EQ(game.record(gamerules::kProgressRecord), expected);
   EXPECT_EQ(game.probe().itemIds(), std::vector<int32_t>({kNextLevel, kPlayAgain}));
   closeGame();
 }

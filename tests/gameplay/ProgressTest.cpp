@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "GameRules.h"
 
 using gameplay::Bytes;
 using gameplay::GameDriver;
@@ -28,23 +29,24 @@ using gameplay::Probe;
 
 namespace {
 
-constexpr size_t kSizes[3] = {110, 524, 1000};
+constexpr size_t kSizes[gamerules::kRecords] = {gamerules::kUnlockBytes, gamerules::kProgressBytes,
+                                               gamerules::kBestBytes};
 
 // Progress of a player some way in: tier 1 open, group 2's stages 0 and 3
 // open, levels finished with grades.
 Bytes seededUnlocks() {
-  Bytes b(110);
+  Bytes b(gamerules::kUnlockBytes);
   b[0] = b[1] = 1;
   b[5] = b[25] = b[28] = 1;
   return b;
 }
 Bytes seededProgress() {
-  Bytes b(524);
+  Bytes b(gamerules::kProgressBytes);
   b[0] = b[10] = b[125] = 1;
   return b;
 }
 Bytes seededBest() {
-  Bytes b(1000);
+  Bytes b(gamerules::kBestBytes);
   b[3] = 3;    // level 0
   b[43] = 2;   // level 10
   b[203] = 1;  // level 50
@@ -55,7 +57,7 @@ Bytes seededBest() {
 // flags one byte each, grades big-endian ints.
 std::string digitsOf(int32_t store, const Bytes& bytes) {
   std::string out;
-  if (store == 2) {
+  if (store == gamerules::kBestRecord) {
     for (size_t i = 0; i + 3 < bytes.size(); i += 4) out += std::to_string(bytes[i + 3]);
   } else {
     const size_t count = store == 0 ? 55 : 262;
@@ -71,7 +73,7 @@ const char* const kArrays[3] = {"unlocks", "progress", "best"};
 void startsWithTheStores(GameDriver& game, const Bytes (&stores)[3]) {
   ASSERT_TRUE(game.start());
   const Probe p = game.probe();
-  for (int32_t store = 0; store < 3; ++store) {
+  for (int32_t store = 0; store < gamerules::kRecords; ++store) {
     EXPECT_EQ(p.text(kArrays[store]), digitsOf(store, stores[store])) << kArrays[store];
     EXPECT_EQ(game.record(store), stores[store]) << kArrays[store];
   }
@@ -83,13 +85,13 @@ TEST(Progress, SeededStoresReadBackAcrossARestart) {
   const Bytes seeded[3] = {seededUnlocks(), seededProgress(), seededBest()};
   GameDriver game;
   game.useFixturePacks();
-  for (int32_t store = 0; store < 3; ++store) game.seedRecord(store, seeded[store]);
+  for (int32_t store = 0; store < gamerules::kRecords; ++store) game.seedRecord(store, seeded[store]);
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     ASSERT_TRUE(game.start());
     ASSERT_TRUE(game.step(10));
     const Probe p = game.probe();
-    for (int32_t store = 0; store < 3; ++store) {
+    for (int32_t store = 0; store < gamerules::kRecords; ++store) {
       EXPECT_EQ(p.text(kArrays[store]), digitsOf(store, seeded[store])) << kArrays[store];
       EXPECT_EQ(game.record(store), seeded[store]) << "nothing written for whole stores";
     }
@@ -103,13 +105,13 @@ TEST(Progress, ShortStoresAreWrittenBackWholeAtTheStart) {
   GameDriver game;
   game.useFixturePacks();
   const size_t cut[3] = {30, 100, 40};
-  for (int32_t store = 0; store < 3; ++store) {
+  for (int32_t store = 0; store < gamerules::kRecords; ++store) {
     game.seedRecord(store, Bytes(whole[store].begin(), whole[store].begin() + static_cast<ptrdiff_t>(cut[store])));
   }
   ASSERT_TRUE(game.start());
   ASSERT_TRUE(game.step(1));
   const Probe p = game.probe();
-  for (int32_t store = 0; store < 3; ++store) {
+  for (int32_t store = 0; store < gamerules::kRecords; ++store) {
     SCOPED_TRACE(kArrays[store]);
     Bytes expected(whole[store].begin(), whole[store].begin() + static_cast<ptrdiff_t>(cut[store]));
     expected.resize(kSizes[store]);
@@ -145,7 +147,7 @@ std::chrono::microseconds timeToTheLastWrite() {
 TEST(Progress, ASigkillAtARandomMomentLeavesEveryStoreOldOrNew) {
   const int64_t writes = timeToTheLastWrite().count();
   const Bytes whole[3] = {seededUnlocks(), seededProgress(), seededBest()};
-  Bytes fresh[3] = {Bytes(110), Bytes(524), Bytes(1000)};
+  Bytes fresh[3] = {Bytes(110), Bytes(gamerules::kProgressBytes), Bytes(gamerules::kBestBytes)};
   fresh[0][0] = fresh[0][5] = 1;
   const size_t cut[3] = {30, 100, 40};
   for (uint32_t seed = 1; seed <= 16; ++seed) {
@@ -155,7 +157,7 @@ TEST(Progress, ASigkillAtARandomMomentLeavesEveryStoreOldOrNew) {
     game.useFixturePacks();
     const bool seeded = seed % 2 == 1;
     Bytes before[3], after[3];
-    for (int32_t store = 0; store < 3; ++store) {
+    for (int32_t store = 0; store < gamerules::kRecords; ++store) {
       if (seeded) {
         before[store] = Bytes(whole[store].begin(), whole[store].begin() + static_cast<ptrdiff_t>(cut[store]));
         game.seedRecord(store, before[store]);
@@ -175,7 +177,7 @@ TEST(Progress, ASigkillAtARandomMomentLeavesEveryStoreOldOrNew) {
     }
     ASSERT_EQ(kill(game.process().pid(), SIGKILL), 0);
     EXPECT_EQ(game.wait(), -1);
-    for (int32_t store = 0; store < 3; ++store) {
+    for (int32_t store = 0; store < gamerules::kRecords; ++store) {
       SCOPED_TRACE(kArrays[store]);
       const Bytes now = game.record(store);
       EXPECT_TRUE(now == before[store] || now == after[store]) << now.size() << " bytes";
@@ -219,8 +221,8 @@ int64_t recordingFrameMicros() {
 // grade 2; nothing of level 0.
 void earlierProgress(Bytes (&stores)[3]) {
   stores[0] = Bytes(110);
-  stores[1] = Bytes(524);
-  stores[2] = Bytes(1000);
+  stores[1] = Bytes(gamerules::kProgressBytes);
+  stores[2] = Bytes(gamerules::kBestBytes);
   stores[0][0] = stores[0][5] = stores[0][25] = 1;
   stores[1][10] = stores[1][30] = 1;
   stores[2][43] = 2;
@@ -245,11 +247,11 @@ TEST(Progress, ASigkillDuringOrAfterTheLevelEndsSavesLeavesEveryStoreOldOrNew) {
     GameDriver game;
     game.useBuiltRsc();
     if (seed % 2 == 1) {
-      for (int32_t store = 0; store < 3; ++store) game.seedRecord(store, earlier[store]);
+      for (int32_t store = 0; store < gamerules::kRecords; ++store) game.seedRecord(store, earlier[store]);
     }
     ASSERT_TRUE(toTheLevelEndsSaves(game));
     Bytes before[3], after[3];
-    for (int32_t store = 0; store < 3; ++store) before[store] = after[store] = game.record(store);
+    for (int32_t store = 0; store < gamerules::kRecords; ++store) before[store] = after[store] = game.record(store);
     // Stage 0 of group 0 with all fifteen items: grade 3, the level and
     // its perfect flag, stage 1 open.
     after[0][6] = 1;
@@ -264,7 +266,7 @@ TEST(Progress, ASigkillDuringOrAfterTheLevelEndsSavesLeavesEveryStoreOldOrNew) {
     ASSERT_EQ(kill(game.process().pid(), SIGKILL), 0);
     EXPECT_EQ(game.wait(), -1);
     Bytes now[3];
-    for (int32_t store = 0; store < 3; ++store) {
+    for (int32_t store = 0; store < gamerules::kRecords; ++store) {
       SCOPED_TRACE(kArrays[store]);
       now[store] = game.record(store);
       EXPECT_TRUE(now[store] == before[store] || now[store] == after[store]) << now[store].size() << " bytes";
@@ -333,7 +335,7 @@ TEST(Progress, ASigkillRoundTheLevelEndOverOneOrTwoRecordStoresLeavesEveryStoreO
     const bool twoRecords = seed % 3 != 0;
     GameDriver game;
     game.useBuiltRsc();
-    for (int32_t store = 0; store < 3; ++store) {
+    for (int32_t store = 0; store < gamerules::kRecords; ++store) {
       if (twoRecords) {
         seedPieces(game, store, before[store], 1 + random() % (before[store].size() - 1));
       } else {
@@ -355,7 +357,7 @@ TEST(Progress, ASigkillRoundTheLevelEndOverOneOrTwoRecordStoresLeavesEveryStoreO
     ASSERT_TRUE(game.start());
     const Probe p = game.probe();
     Bytes seen[3];
-    for (int32_t store = 0; store < 3; ++store) {
+    for (int32_t store = 0; store < gamerules::kRecords; ++store) {
       SCOPED_TRACE(kArrays[store]);
       const std::string digits = p.text(kArrays[store]);
       EXPECT_TRUE(digits == digitsOf(store, before[store]) || digits == digitsOf(store, after[store])) << digits;
@@ -364,7 +366,9 @@ TEST(Progress, ASigkillRoundTheLevelEndOverOneOrTwoRecordStoresLeavesEveryStoreO
     ASSERT_TRUE(game.close());
     EXPECT_EQ(game.wait(), 0);
     const std::filesystem::path database = game.folder() / "database";
-    for (int32_t store = 0; store < 3; ++store) EXPECT_EQ(storeBytes(database, store), seen[store]) << kArrays[store];
+    for (int32_t store = 0; store < gamerules::kRecords; ++store) {
+      EXPECT_EQ(storeBytes(database, store), seen[store]) << kArrays[store];
+    }
     EXPECT_EQ(leftovers(database), std::vector<std::string>());
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "GameRules.h"
 
 using gameplay::GameDriver;
 using gameplay::Probe;
@@ -58,7 +59,7 @@ TEST_P(RandomPlay, TheGameAnswersEveryCommandAndEndsWithZero) {
   const RandomRun run = GetParam();
   GameDriver game;
   game.useBuiltRsc();
-  if (run.unlocked) game.seedRecord(0, gameplay::everythingUnlocked());
+  if (run.unlocked) game.seedRecord(gamerules::kUnlockRecord, gameplay::everythingUnlocked());
   ASSERT_TRUE(game.start());
   std::mt19937 random(run.seed);
   std::vector<std::string> recent;

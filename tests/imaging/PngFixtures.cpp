@@ -48,15 +48,6 @@ Bytes storedZlib(const Bytes& raw) {
 
 }  // namespace
 
-uint32_t crc32(const uint8_t* data, size_t length) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < length; ++i) {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
 Bytes chunk(const std::string& type, const Bytes& data) {
   Bytes out;
   put32(out, static_cast<uint32_t>(data.size()));

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "PackFixtures.h"
+
 // PNG files made in the test, so every fixture says what it holds.
 namespace png_fixtures {
 
@@ -43,6 +45,6 @@ Bytes storedPalettePng(int width, int height, const std::vector<uint8_t>& rgbPal
                        const std::vector<uint8_t>& alphas, const Bytes& indices);
 
 // The CRC-32 of PNG chunks and zip files.
-uint32_t crc32(const uint8_t* data, size_t length);
+using pack_fixtures::crc32;
 
 }  // namespace png_fixtures

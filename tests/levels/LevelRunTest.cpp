@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "GameRules.h"
 #include "PlayLevels.h"
 
 using gameplay::Bytes;
@@ -83,10 +84,12 @@ TEST_P(LevelRun, TheSolutionPlaysTheLevelToTheResultsAndTheStoresAreUpdated) {
   Bytes unlocks(110);
   unlocks[0] = unlocks[static_cast<size_t>(tier)] = unlocks[unlockIndex(0, 0)] = 1;
   unlocks[unlockIndex(group, 0)] = unlocks[unlockIndex(group, stage)] = 1;
-  game.seedRecord(0, unlocks);
+  game.seedRecord(gamerules::kUnlockRecord, unlocks);
   ASSERT_TRUE(game.start());
   ASSERT_TRUE(game.toMainMenu());
-  const Bytes before[3] = {game.record(0), game.record(1), game.record(2)};
+  const Bytes before[gamerules::kRecords] = {game.record(gamerules::kUnlockRecord),
+                                             game.record(gamerules::kProgressRecord),
+                                             game.record(gamerules::kBestRecord)};
   ASSERT_EQ(before[0], unlocks);
   ASSERT_TRUE(game.playLevel(tier, group, stage)) << "the level's first playing frame";
 
@@ -166,9 +169,9 @@ TEST_P(LevelRun, TheSolutionPlaysTheLevelToTheResultsAndTheStoresAreUpdated) {
     if (!unlocked[static_cast<size_t>(group + 1)]) awards.push_back(group + 13);
     unlocked[unlockIndex(group + 1, 0)] = unlocked[static_cast<size_t>(group + 1)] = 1;
   }
-  EXPECT_EQ(game.record(0), unlocked);
-  EXPECT_EQ(game.record(1), progress);
-  EXPECT_EQ(game.record(2), best);
+  EXPECT_EQ(game.record(gamerules::kUnlockRecord), unlocked);
+  EXPECT_EQ(game.record(gamerules::kProgressRecord), progress);
+  EXPECT_EQ(game.record(gamerules::kBestRecord), best);
   EXPECT_EQ(shown, awards);
   ASSERT_TRUE(game.close());
   EXPECT_EQ(game.wait(), 0);

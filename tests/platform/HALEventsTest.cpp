@@ -47,11 +47,11 @@ std::vector<int> listenersSeen() {
 enum { kExit = 1, kResume, kDisplay, kZone, kPauseDestroy, kAll };
 
 void registerSystemListeners() {
-  ASSERT_NE(nullptr, HAL_addEventListener(record<kPauseDestroy>, 0xA, 2));
-  ASSERT_NE(nullptr, HAL_addEventListener(record<kDisplay>, 0x7FFFFFFF, 1));
-  ASSERT_NE(nullptr, HAL_addEventListener(record<kExit>, 0x8, 0));
-  ASSERT_NE(nullptr, HAL_addEventListener(record<kZone>, 0x10, 7));  // any other list number is list 1
-  ASSERT_NE(nullptr, HAL_addEventListener(record<kResume>, 0x4, 0));
+  ASSERT_NE(nullptr, HAL_addEventListener(record<kPauseDestroy>, 0xA, HAL_LISTENERS_APP_MANAGER));
+  ASSERT_NE(nullptr, HAL_addEventListener(record<kDisplay>, 0x7FFFFFFF, HAL_LISTENERS_LIBRARY));
+  ASSERT_NE(nullptr, HAL_addEventListener(record<kExit>, 0x8, HAL_LISTENERS_RUNTIME));
+  ASSERT_NE(nullptr, HAL_addEventListener(record<kZone>, 0x10, 7));  // any other list number is the library list
+  ASSERT_NE(nullptr, HAL_addEventListener(record<kResume>, 0x4, HAL_LISTENERS_RUNTIME));
   ASSERT_NE(nullptr, HAL_addEventListener(record<kAll>, 0xFFFFFFFF, -1));
 }
 
@@ -102,7 +102,7 @@ TEST_F(HALEventsTest, DeliversInListOrderToMatchingMasksOnly) {
 }
 
 TEST_F(HALEventsTest, PassesPointerSizedPayloadWordsThrough) {
-  ASSERT_NE(nullptr, HAL_addEventListener(record<1>, 1u << HAL_EVENT_SIZE_CHANGE, 1));
+  ASSERT_NE(nullptr, HAL_addEventListener(record<1>, 1u << HAL_EVENT_SIZE_CHANGE, HAL_LISTENERS_LIBRARY));
   int displayable;
   const intptr_t words[] = {reinterpret_cast<intptr_t>(&displayable), 240, -320};
   EXPECT_EQ(0, HAL_broadcastEvent(HAL_EVENT_SIZE_CHANGE, 3, words));
@@ -113,16 +113,16 @@ TEST_F(HALEventsTest, PassesPointerSizedPayloadWordsThrough) {
 TEST(HALEventRegistryTest, WithoutRegistryNothingRegistersOrArrives) {
   seen.clear();
   EXPECT_EQ(nullptr, HAL_getEventRegistry());
-  EXPECT_EQ(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, 0));
+  EXPECT_EQ(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, HAL_LISTENERS_RUNTIME));
   EXPECT_EQ(0, HAL_broadcastEvent(HAL_EVENT_EXIT, 0, nullptr));
 
   HAL_createEventRegistry();
   HALEventRegistry* made = HAL_getEventRegistry();
   ASSERT_NE(nullptr, made);
-  HALEventListener* listener = HAL_addEventListener(record<1>, 0xFFFFFFFF, 0);
+  HALEventListener* listener = HAL_addEventListener(record<1>, 0xFFFFFFFF, HAL_LISTENERS_RUNTIME);
   ASSERT_NE(nullptr, listener);
   EXPECT_EQ(0xFFFFFFFFu, listener->mask);
-  EXPECT_EQ(nullptr, HAL_addEventListener(nullptr, 0xFFFFFFFF, 0));
+  EXPECT_EQ(nullptr, HAL_addEventListener(nullptr, 0xFFFFFFFF, HAL_LISTENERS_RUNTIME));
   HAL_createEventRegistry();  // keeps the registry and its listeners
   EXPECT_EQ(made, HAL_getEventRegistry());
   EXPECT_EQ(0, HAL_broadcastEvent(HAL_EVENT_EXIT, 0, nullptr));
@@ -130,7 +130,7 @@ TEST(HALEventRegistryTest, WithoutRegistryNothingRegistersOrArrives) {
 
   HAL_deleteEventRegistry();
   EXPECT_EQ(nullptr, HAL_getEventRegistry());
-  EXPECT_EQ(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, 0));
+  EXPECT_EQ(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, HAL_LISTENERS_RUNTIME));
   EXPECT_EQ(0, HAL_broadcastEvent(HAL_EVENT_EXIT, 0, nullptr));
   EXPECT_EQ(std::vector<int>{1}, listenersSeen());
   HAL_deleteEventRegistry();  // nothing to delete
@@ -144,11 +144,11 @@ void throwOnResume(int type, int, const intptr_t*) {
 TEST_F(HALEventsTest, AThrowingListenerEndsTheBroadcastWith2) {
   // The thrower sits in the middle of list 0; listeners after it in list 0
   // and in the later lists miss the event, the one before it has it.
-  ASSERT_NE(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, 0));
-  ASSERT_NE(nullptr, HAL_addEventListener(throwOnResume, 0xFFFFFFFF, 0));
-  ASSERT_NE(nullptr, HAL_addEventListener(record<2>, 0xFFFFFFFF, 0));
-  ASSERT_NE(nullptr, HAL_addEventListener(record<3>, 0xFFFFFFFF, 1));
-  ASSERT_NE(nullptr, HAL_addEventListener(record<4>, 0xFFFFFFFF, 2));
+  ASSERT_NE(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, HAL_LISTENERS_RUNTIME));
+  ASSERT_NE(nullptr, HAL_addEventListener(throwOnResume, 0xFFFFFFFF, HAL_LISTENERS_RUNTIME));
+  ASSERT_NE(nullptr, HAL_addEventListener(record<2>, 0xFFFFFFFF, HAL_LISTENERS_RUNTIME));
+  ASSERT_NE(nullptr, HAL_addEventListener(record<3>, 0xFFFFFFFF, HAL_LISTENERS_LIBRARY));
+  ASSERT_NE(nullptr, HAL_addEventListener(record<4>, 0xFFFFFFFF, HAL_LISTENERS_APP_MANAGER));
   EXPECT_EQ(HAL_EVENT_LISTENER_THREW, HAL_broadcastEvent(HAL_EVENT_RESUME, 0, nullptr));
   EXPECT_EQ(std::vector<int>{1}, listenersSeen());
   // The next event goes through to everyone.
@@ -168,9 +168,9 @@ void throwExit(int, int, const intptr_t*) { _VM_throw(VMExitException::_VM_new(0
 TEST_F(HALEventsTest, AJavaThrowableHasItsStackTracePrinted) {
   inOwnProcess([] {
     VMTestEnv::start();
-    ASSERT_NE(nullptr, HAL_addEventListener(throwRuntimeException, 1u << HAL_EVENT_RESUME, 1));
-    ASSERT_NE(nullptr, HAL_addEventListener(throwExit, 1u << HAL_EVENT_EXIT, 1));
-    ASSERT_NE(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, 2));
+    ASSERT_NE(nullptr, HAL_addEventListener(throwRuntimeException, 1u << HAL_EVENT_RESUME, HAL_LISTENERS_LIBRARY));
+    ASSERT_NE(nullptr, HAL_addEventListener(throwExit, 1u << HAL_EVENT_EXIT, HAL_LISTENERS_LIBRARY));
+    ASSERT_NE(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, HAL_LISTENERS_APP_MANAGER));
     testing::internal::CaptureStdout();
     EXPECT_EQ(HAL_EVENT_LISTENER_THREW, HAL_broadcastEvent(HAL_EVENT_RESUME, 0, nullptr));
     EXPECT_EQ("Exception java.lang.RuntimeException: listener failed\n    at <unknown>\n",
@@ -200,7 +200,7 @@ class HALSendEventTest : public HALEventsTest {
     table.broadcastEvent = HAL_broadcastEvent;
     table.reattach = countReattach;
     HAL_setVMCallbacks(&table);
-    ASSERT_NE(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, 1));
+    ASSERT_NE(nullptr, HAL_addEventListener(record<1>, 0xFFFFFFFF, HAL_LISTENERS_LIBRARY));
   }
 };
 

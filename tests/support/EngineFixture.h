@@ -179,7 +179,7 @@ class EngineFixture : public DisplayFixture {
   // Quits the canvas, waits for its thread to end and joins it (no other
   // Java thread may be left).
   static void finish(VMPtr<ProbeCanvas> canvas, VMPtr<java::lang::Thread>& thread) {
-    canvas->requestState(3);
+    canvas->requestState(tq::TqCanvas::kAppQuit);
     EXPECT_TRUE(waitFor([&] { return !thread->isAlive(); }));
     EXPECT_TRUE(java_test::joinThread(thread));
   }

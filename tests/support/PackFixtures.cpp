@@ -110,16 +110,16 @@ Bytes splitMapBody(uint32_t total, const std::vector<uint32_t>& partSizes) {
   return out;
 }
 
-namespace {
-
-uint32_t crc32Of(const Bytes& data) {
+uint32_t crc32(const uint8_t* data, size_t length) {
   uint32_t c = 0xFFFFFFFFu;
-  for (uint8_t byte : data) {
-    c ^= byte;
+  for (size_t i = 0; i < length; ++i) {
+    c ^= data[i];
     for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
   }
   return ~c;
 }
+
+namespace {
 
 // A zlib stream of one stored (uncompressed) block; `raw` is under 64 KiB.
 Bytes storedZlib(const Bytes& raw) {
@@ -143,7 +143,7 @@ Bytes pngChunk(const std::string& type, const Bytes& data) {
   put32(out, static_cast<uint32_t>(data.size()));
   const Bytes typed = cat({Bytes(type.begin(), type.end()), data});
   out.insert(out.end(), typed.begin(), typed.end());
-  put32(out, crc32Of(typed));
+  put32(out, crc32(typed.data(), typed.size()));
   return out;
 }
 

@@ -71,4 +71,8 @@ Bytes paletteOf(const Bytes& png);
 VMPtr<VMArray<int8_t>> javaBytes(const Bytes& b);
 Bytes nativeBytes(const VMPtr<VMArray<int8_t>>& a);
 
+// The standard CRC-32 (reflected polynomial EDB88320) of PNG chunks, zlib
+// and the canvas's record stores, written here once for every fixture.
+uint32_t crc32(const uint8_t* data, size_t length);
+
 }  // namespace pack_fixtures

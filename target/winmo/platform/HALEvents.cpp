@@ -50,7 +50,8 @@ HALEventRegistry* HAL_getEventRegistry() { return registry.load(); }
 HALEventListener* HAL_addEventListener(HALEventCallback callback, uint32_t mask, int list) {
   HALEventRegistry* current = registry.load();
   if (!current || !callback) return nullptr;
-  HALList& target = current->lists[list == 0 ? 0 : list == 2 ? 2 : 1];
+  const int index = list == HAL_LISTENERS_RUNTIME || list == HAL_LISTENERS_APP_MANAGER ? list : HAL_LISTENERS_LIBRARY;
+  HALList& target = current->lists[index];
   auto* listener = new (_VM_operatorNew(sizeof(HALEventListener))) HALEventListener{callback, mask};
   try {
     target.addLast(listener);

@@ -29,6 +29,14 @@ constexpr int HAL_EVENT_POINTER_PRESSED = 11;    // x, y
 constexpr int HAL_EVENT_POINTER_RELEASED = 12;   // x, y
 constexpr int HAL_EVENT_POINTER_DRAGGED = 13;    // x, y
 constexpr int HAL_EVENT_COMMAND = 15;            // the command's native id
+// The lowest and highest event types the platform raises.
+constexpr int HAL_EVENT_FIRST = HAL_EVENT_PAUSE;
+constexpr int HAL_EVENT_LAST = HAL_EVENT_COMMAND;
+
+// The listener lists, in delivery order.
+constexpr int HAL_LISTENERS_RUNTIME = 0;    // the runtime's own listeners
+constexpr int HAL_LISTENERS_LIBRARY = 1;    // the display and other library listeners
+constexpr int HAL_LISTENERS_APP_MANAGER = 2;  // the application manager's pause and destroy
 
 // Result of HAL_broadcastEvent when a listener threw.
 constexpr HALStatus HAL_EVENT_LISTENER_THREW = HAL_ILLEGAL_ARGUMENT_ERR;
@@ -69,8 +77,9 @@ void HAL_deleteEventRegistry();
 // The registry, or null when none exists.
 HALEventRegistry* HAL_getEventRegistry();
 
-// Appends a listener to list 0 (`list` 0), list 2 (`list` 2) or list 1 (any
-// other value) and returns its record, or null when no registry exists or
+// Appends a listener to list HAL_LISTENERS_RUNTIME or
+// HAL_LISTENERS_APP_MANAGER when `list` names one, else to
+// HAL_LISTENERS_LIBRARY and returns its record, or null when no registry exists or
 // `callback` is null. Listeners are never removed one by one. The caller
 // holds the global VM lock.
 HALEventListener* HAL_addEventListener(HALEventCallback callback, uint32_t mask, int list);

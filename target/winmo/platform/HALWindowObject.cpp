@@ -92,10 +92,10 @@ void HALInputWindowObject::setFullScreen(bool on) {
   SetForegroundWindow(window);
   RECT area{};
   if (on) {
-    SHFullScreen(window, 42);
+    SHFullScreen(window, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON);
     area = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   } else {
-    SHFullScreen(window, 25);
+    SHFullScreen(window, SHFS_SHOWTASKBAR | SHFS_HIDESIPBUTTON | SHFS_SHOWSTARTICON);
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   }
   MoveWindow(window, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);

@@ -67,7 +67,7 @@ class SpineCanvas : public tq::TqCanvas {
   }
   void onAppEvent(int32_t code) override {
     report("event " + std::to_string(code));
-    if (code == 5) reported = false;
+    if (code == kAppShown) reported = false;
     TqCanvas::onAppEvent(code);
   }
 
@@ -99,7 +99,7 @@ class QuitWatcher : public virtual java::lang::Object, public virtual java::lang
         return;  // the VM is shutting down
       }
     }
-    VMPtr<SpineCanvas>(canvas)->requestState(3);
+    VMPtr<SpineCanvas>(canvas)->requestState(tq::TqCanvas::kAppQuit);
   }
   void _VM_markReferences(int colour) override {
     _VM_mark(canvas, colour);
@@ -139,7 +139,7 @@ class EngineMIDlet : public javax::microedition::midlet::MIDlet {
   }
   void destroyApp(uint8_t) override {
     report("destroyApp");
-    if (canvas) canvas->requestState(3);
+    if (canvas) canvas->requestState(tq::TqCanvas::kAppQuit);
   }
   void _VM_markReferences(int colour) override {
     _VM_mark(canvas, colour);

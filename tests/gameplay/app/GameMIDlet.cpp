@@ -190,7 +190,7 @@ void gate() {
     HAL_addEventListener(onDelivered,
                          (1u << HAL_EVENT_PAUSE) | (1u << HAL_EVENT_RESUME) | (1u << HAL_EVENT_POINTER_PRESSED) |
                              (1u << HAL_EVENT_POINTER_RELEASED) | (1u << HAL_EVENT_POINTER_DRAGGED),
-                         2);
+                         HAL_LISTENERS_APP_MANAGER);
     reply("ready");
     lock.lock();
   }

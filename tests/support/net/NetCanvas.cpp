@@ -71,7 +71,7 @@ bool finishNetCanvas(NetCanvas* canvas) {
   canvas->cancelHttpRequest();
   canvas->closeSocket();
   canvas->socketSession = nullptr;
-  canvas->requestState(3);
+  canvas->requestState(tq::TqCanvas::kAppQuit);
   for (int i = 0; i < 2000 && java_test::countThreadRecords() > 1; ++i) {
     _VM_collect();
     java::lang::Thread::sleep(5);

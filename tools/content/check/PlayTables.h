@@ -5,26 +5,28 @@
 // rules over them share these tables, so the two cannot disagree, and a
 // test of the game content (PlayTablesAgreeTest) holds them to the play
 // scene's own values. Ids are pack * 1024 + index; level n is resource
-// kLevelBase + n, n = 5 * group + stage.
+// kLevelBase + n, n = kStages * group + stage.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "GameIds.h"
+#include "GameRules.h"
 
 namespace playtables {
 
 inline constexpr int kLevelBase = gameids::kFirstLevel;
-inline constexpr int kGroups = 5;
-inline constexpr int kStages = 5;
-inline constexpr int kTiers = 5;
+inline constexpr int kGroups = gamerules::kGroups;
+inline constexpr int kStages = gamerules::kStages;
+inline constexpr int kTiers = gamerules::kTiers;
 inline constexpr int kCell = 16;      // cell width and height in pixels
 inline constexpr int kFullRows = 20;  // a map of two 160-pixel views
 inline constexpr int kMinColumns = 15;
 inline constexpr int kMaxColumns = 1023;
-inline constexpr int kFarWidth = 240;
-inline constexpr int kFarHeight = 320;
+// The far picture covers the game area.
+inline constexpr int kFarWidth = gamerules::kGameWidth;
+inline constexpr int kFarHeight = gamerules::kGameHeight;
 
 // Level entity types by family.
 inline constexpr int kScaledType = 9;

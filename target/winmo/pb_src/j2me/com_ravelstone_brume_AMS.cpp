@@ -65,8 +65,8 @@ void sayWhyItDidNotStart(const VMPtr<java::lang::Throwable>& thrown) {
 }  // namespace
 
 void AMS::_VM_clinit() {
-  HAL_addEventListener(onResume, 1u << HAL_EVENT_RESUME, 0);
-  HAL_addEventListener(onPauseOrExit, (1u << HAL_EVENT_PAUSE) | (1u << HAL_EVENT_EXIT), 2);
+  HAL_addEventListener(onResume, 1u << HAL_EVENT_RESUME, HAL_LISTENERS_RUNTIME);
+  HAL_addEventListener(onPauseOrExit, (1u << HAL_EVENT_PAUSE) | (1u << HAL_EVENT_EXIT), HAL_LISTENERS_APP_MANAGER);
 }
 
 void AMS::_VM_main(intptr_t) { main(VMPtr<VMArray<java::lang::String>>()); }

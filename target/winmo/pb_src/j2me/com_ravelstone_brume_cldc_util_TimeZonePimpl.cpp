@@ -69,7 +69,7 @@ void TimeZonePimpl::_VM_clinit() {
   VMPtr<TimeZoneUTC> gmt = TimeZoneUTC::_VM_new();
   gmt->_VM_init(0, _VM_intern("GMT"));
   zones->set(2, gmt);
-  HAL_addEventListener(&onPlatformEvent, 1u << HAL_EVENT_TIME_ZONE_CHANGE, 1);
+  HAL_addEventListener(&onPlatformEvent, 1u << HAL_EVENT_TIME_ZONE_CHANGE, HAL_LISTENERS_LIBRARY);
 }
 
 void TimeZonePimpl::buildPlatformZone() {

@@ -48,7 +48,7 @@ void Display::_VM_clinit() {
 
 VMPtr<Display> Display::_VM_init() {
   Object::_VM_init();
-  HAL_addEventListener(&Display::handleEvent, kEveryEvent, 1);
+  HAL_addEventListener(&Display::handleEvent, kEveryEvent, HAL_LISTENERS_LIBRARY);
   int32_t colours = 0;
   int32_t levels = 0;
   int32_t flag = 0;
@@ -253,7 +253,7 @@ void Display::handleCommandEvent(intptr_t nativeId) {
 
 void Display::handleEvent(int type, int count, const intptr_t* payload) {
   VMPtr<Display> display = instance;
-  if (!display || type < 1 || type > 15) return;
+  if (!display || type < HAL_EVENT_FIRST || type > HAL_EVENT_LAST) return;
   auto word = [&](int i) { return i < count ? payload[i] : 0; };
   switch (type) {
     case HAL_EVENT_PAUSE:

@@ -96,7 +96,7 @@ int VMContext::init(uint64_t heapMinimum, uint64_t heapMaximum, HALThread* mainP
 
   stage = kStageEvents;
   HAL_createEventRegistry();
-  HAL_addEventListener(_VM_onSystemEvent, 1u << HAL_EVENT_EXIT, 0);
+  HAL_addEventListener(_VM_onSystemEvent, 1u << HAL_EVENT_EXIT, HAL_LISTENERS_RUNTIME);
   fillSpecialValues();
 
   stage = kStageMainThread;
