@@ -27,6 +27,11 @@ VMPtr<Addon> Addon::_VM_init() {
   return VMPtr<Addon>(this);
 }
 
+void Addon::setVisible(uint8_t v) {
+  if (v && !visible && (listMode || boardMode)) Pointer::forgetPress();
+  MyObject::setVisible(v);
+}
+
 // --- Cached sets and regions ------------------------------------------------
 
 VMPtr<Addon::Ints> Addon::boxOf(const VMPtr<Frame>& f, int32_t kind) {

@@ -59,6 +59,9 @@ class Addon : public MyObject {
   // Removes the arrow regions and releases the frame and decoration sets.
   void dispose() override;
   void pollInput() override { pollTouch(0, 0); }
+  // A list or board that comes into view forgets the press under way:
+  // its release is no choice on the rows or answers now shown.
+  void setVisible(uint8_t v) override;
   void tick() override {}
   // Frame or plain rectangle, text with its scroll bar, then the items.
   void paint(VMPtr<Graphics> g) override;

@@ -19,6 +19,7 @@ int32_t Pointer::offsetX, Pointer::offsetY, Pointer::offsetMaxX, Pointer::offset
 VMStatic<VMArray<CollisionBox>> Pointer::boxes;
 VMStatic<CollisionBox> Pointer::boxArea;
 VMStatic<VMArray<PointerInputKeyRegion>> Pointer::regionHolder;
+int32_t Pointer::pressBox = -1;
 
 namespace {
 
@@ -74,6 +75,12 @@ void Pointer::init() {
   tap = f[2];
   up = f[3];
   offsetX = offsetY = offsetMaxX = offsetMaxY = offsetMinX = offsetMinY = 0;
+  pressBox = -1;
+}
+
+void Pointer::forgetPress() {
+  _VM_clinitCheck();
+  pressBox = -1;
 }
 
 void Pointer::reset() {
@@ -121,6 +128,7 @@ void Pointer::applyEvent(int32_t type, int32_t x, int32_t y) {
       up->at(0) = 0;
       pressX->at(0) = prevX->at(0) = curX->at(0) = x;
       pressY->at(0) = prevY->at(0) = curY->at(0) = y;
+      pressBox = boxAt(0);
       break;
     case PointerInputEventManager::kDrag:
       if (!up->at(0)) tap->at(0) = 0;
@@ -159,7 +167,7 @@ int32_t Pointer::pressedBox(int32_t p) {
 
 int32_t Pointer::releasedBox(int32_t p) {
   const int32_t box = boxAt(p);
-  return box != -1 && !down->at(p) && released->at(p) ? box : -1;
+  return box != -1 && !down->at(p) && released->at(p) && box == pressBox ? box : -1;
 }
 
 uint8_t Pointer::isInside(VMPtr<Ints> rect, int32_t p) {
@@ -176,6 +184,7 @@ void Pointer::setBoxes(int32_t, VMPtr<VMArray<int32_t, 2>> rects, VMPtr<Ints> ar
   _VM_clinitCheck();
   boxes = list;
   boxArea = areaBox;
+  pressBox = -1;
 }
 
 void Pointer::addRegion(int32_t type, VMPtr<Ints> rect) {

@@ -23,6 +23,12 @@ namespace ui {
 // an area; `isInside` tests a rectangle with all four edges inclusive.
 // Key regions make a touched rectangle act as up (1), left (2), right (5)
 // or down (6) for the engine's key states.
+//
+// A release acts on a box only when its press began on that same box of
+// the current list: `pressBox` is the box under the press, and new boxes
+// (a new pointer, `setBoxes`, `forgetPress` when a list or board comes
+// into view) forget it. So a press held while a menu opens, or one that
+// began beside a button and slid onto it, chooses nothing.
 class Pointer : public virtual java::lang::Object {
   VM_CLASS(Pointer, java::lang::Object)
 
@@ -74,6 +80,11 @@ class Pointer : public virtual java::lang::Object {
   static VMStatic<VMArray<tq::graphics::CollisionBox>> boxes;
   static VMStatic<tq::graphics::CollisionBox> boxArea;
   static VMStatic<VMArray<tq::input::PointerInputKeyRegion>> regionHolder;
+  // The box the press under way began on, -1 when none.
+  static int32_t pressBox;
+
+  // The press under way began before the boxes now shown.
+  static void forgetPress();
 
  private:
   void finishDrag();

@@ -79,6 +79,41 @@ TEST(InGameFailed, RestartRowRestartsAtOnce) {
   EXPECT_FALSE(VMPtr<InGameObject>(s->objectB)->isDead());
 }
 
+// A finger held on A's jump or drop while the level fails, let go over the
+// failed list's row: the press began before the list showed, so neither
+// restart nor continue; a tap on the row afterwards chooses it.
+TEST(InGameFailed, APressHeldIntoTheFailedListChoosesNothing) {
+  struct Case {
+    const char* name;
+    std::array<int32_t, 2> held;
+    int32_t row, tapped;
+  };
+  const int32_t(&jump)[4] = playscene::kJumpABox;
+  const Case cases[] = {
+      {"jump held, let go on restart", {jump[0] + jump[2] / 2, jump[1] + jump[3] / 2}, 45, InGame::kMenuRestart},
+      {"drop held, let go on continue", {60, 300}, 9, InGame::kMenuBackToLevelEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuStateEnv env(flatLevel());
+    env.start();
+    VMPtr<InGame> s = env.scene();
+    env.press(c.held[0], c.held[1]);
+    VMPtr<InGameObject>(s->objectA)->die();
+    env.framesUntil([&] { return s->state == InGame::kMenu; });
+    ASSERT_EQ(s->subStep, InGame::kMenuRows);
+    const std::array<int32_t, 2> row = env.rowCentre(c.row);
+    env.env.canvas->pointerDragged(row[0], row[1]);
+    env.frame();
+    env.release(row[0], row[1]);
+    env.frames(2);
+    EXPECT_EQ(s->state, InGame::kMenu);
+    EXPECT_EQ(s->subStep, InGame::kMenuRows);
+    env.tapRow(c.row);
+    EXPECT_EQ(s->subStep, c.tapped);
+  }
+}
+
 // The panel of steps 2..7: the labels centred, the lost object under
 // them, the effect clipped to the group label's band, the texts; without
 // a tap step 8 ticks the panel for ever.

@@ -107,6 +107,43 @@ TEST(InGamePause, ResumeLeavesSubStepForty) {
   EXPECT_EQ(s->subStep, InGame::kMenuRows);
 }
 
+// A finger that goes down off a row or answer (or on another row) and
+// slides onto it chooses nothing when it leaves there; a tap on the same
+// row or answer afterwards does.
+TEST(InGamePause, ASlideOntoARowOrAnswerChoosesNothing) {
+  struct Case {
+    const char* name;
+    int32_t board;  // the row whose board is open, 0: the pause list
+    int32_t from;   // the row the finger goes down on, 0: the screen's top edge
+    int32_t onto;
+    int32_t stays, tapped;
+  };
+  const Case cases[] = {
+      {"pause list, from the top edge", 0, 0, 32, InGame::kMenuRows, InGame::kMenuResume},
+      {"pause list, from another row", 0, 45, 32, InGame::kMenuRows, InGame::kMenuResume},
+      {"quit board, from the top edge", 1, 0, 38, InGame::kMenuQuitAsked, InGame::kMenuCancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuStateEnv env(flatLevel());
+    env.start();
+    VMPtr<InGame> s = env.scene();
+    env.tapPause();
+    if (c.board != 0) {
+      env.tapRow(c.board);
+      env.frame();
+    }
+    const std::array<int32_t, 2> onto = env.rowCentre(c.onto);
+    const std::array<int32_t, 2> from = c.from == 0 ? std::array<int32_t, 2>{onto[0], 2} : env.rowCentre(c.from);
+    env.slide(from, onto);
+    env.frame();
+    EXPECT_EQ(s->state, InGame::kMenu);
+    EXPECT_EQ(s->subStep, c.stays);
+    env.tapRow(c.onto);
+    EXPECT_EQ(s->subStep, c.tapped);
+  }
+}
+
 // Row 45 asks first while both objects live; once one is dead it
 // restarts from loading step 0 at once.
 TEST(InGamePause, RestartRowAsksOnlyWhileBothLive) {

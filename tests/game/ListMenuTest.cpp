@@ -95,6 +95,10 @@ TEST(ListMenu, ATapAnswersTheRowsIdAndADisabledRowNothing) {
   e.release(x, 180 + 5);
   list->pollInput();
   EXPECT_EQ(list->selectedRow, -1);
+  // The press began on row 0: let go over row 2, it chooses nothing.
+  EXPECT_EQ(list->getTouchedId(), -1);
+  e.tap(x, 180 + 5);
+  list->pollInput();
   EXPECT_EQ(list->getTouchedId(), 13);
   EXPECT_EQ(list->getTouchedIndex(), 2);
   e.tap(x, 120 + 5);

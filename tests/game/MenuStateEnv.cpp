@@ -17,6 +17,14 @@ void MenuStateEnv::tap(std::array<int32_t, 2> at) {
   frame();
 }
 
+void MenuStateEnv::slide(std::array<int32_t, 2> from, std::array<int32_t, 2> to) {
+  press(from[0], from[1]);
+  env.canvas->pointerDragged(to[0], to[1]);
+  frame();
+  release(to[0], to[1]);
+  frame();
+}
+
 std::array<int32_t, 2> rowCentre(const VMPtr<ui::Addon>& box, int32_t id) {
   VMPtr<VMArray<int32_t, 2>> rects = box->getItemRects();
   for (int32_t i = 0; rects && i < rects->length; ++i) {

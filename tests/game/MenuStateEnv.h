@@ -23,6 +23,9 @@ struct MenuStateEnv : PlaySceneEnv {
   // Press (a frame), release (a frame), a frame: the scene sees the
   // finger down in the second frame and the release in the third.
   void tap(std::array<int32_t, 2> at);
+  // As `tap`, but the finger goes down at `from`, moves to `to` (a frame)
+  // and leaves there.
+  void slide(std::array<int32_t, 2> from, std::array<int32_t, 2> to);
   // The centre of the row or answer `id` of the scene's `pauseMenu`.
   std::array<int32_t, 2> rowCentre(int32_t id) { return gametest::rowCentre(VMPtr<InGame>(scene())->pauseMenu, id); }
   void tapRow(int32_t id) { tap(rowCentre(id)); }

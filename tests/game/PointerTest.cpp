@@ -1,6 +1,7 @@
 // The touch state over the engine's event queue: event sequences in one
 // frame, the drag folded into a clamped offset, the per-frame cap, boxes
-// against rectangles, key regions, and a new Pointer mid-gesture.
+// against rectangles, the box a release chooses, key regions, and a new
+// Pointer mid-gesture.
 
 #include <gtest/gtest.h>
 
@@ -118,15 +119,72 @@ TEST(Pointer, BoxesAreHalfOpenRectanglesInclusive) {
   EXPECT_EQ(t.pointer->boxAt(0), -1);
   EXPECT_TRUE(t.pointer->isInside(rect, 0));
   EXPECT_EQ(t.pointer->pressedBox(0), -1);
+  t.events({{D, 9, 9}});
+  t.pointer->update();
+  EXPECT_EQ(t.pointer->boxAt(0), 0);
+  EXPECT_EQ(t.pointer->pressedBox(0), 0);
   t.events({{R, 9, 9}});
   t.pointer->update();
   EXPECT_EQ(t.pointer->boxAt(0), 0);
-  EXPECT_EQ(t.pointer->releasedBox(0), 0);
   EXPECT_EQ(t.pointer->pressedBox(0), -1);
+  // The press began at (10, 10), outside the box.
+  EXPECT_EQ(t.pointer->releasedBox(0), -1);
+  t.pointer->update();
+  t.events({{P, 9, 9}, {R, 9, 9}});
+  t.pointer->update();
+  EXPECT_EQ(t.pointer->releasedBox(0), 0);
   // Outside the area nothing counts, even inside a box.
   area->at(0) = 50;
   t.pointer->setBoxes(0, rects, area);
   EXPECT_EQ(t.pointer->boxAt(0), -1);
+}
+
+// A release chooses the box under it only when the press began on that
+// box of the boxes shown: a tap, a press held and let go on its box, or a
+// drag that comes back. Sliding onto a box, or new boxes (laid out anew,
+// a new pointer of a new box, a list coming into view) while the press is
+// down, choose nothing; dragging off cancels.
+TEST(Pointer, AReleaseChoosesOnlyTheBoxItsPressBeganOn) {
+  enum Between { kNothing, kNewBoxes, kNewPointer, kForget };
+  struct Case {
+    const char* name;
+    std::vector<std::array<int32_t, 3>> before, after;
+    Between between;
+    int32_t want;
+  };
+  // Box 0 at (0, 0), box 1 at (20, 0), both 10 x 10.
+  const std::vector<Case> cases = {
+      {"tap", {}, {{P, 5, 5}, {R, 5, 5}}, kNothing, 0},
+      {"held, then let go", {{P, 5, 5}}, {{R, 6, 6}}, kNothing, 0},
+      {"off and back", {{P, 5, 5}, {D, 50, 5}}, {{D, 5, 5}, {R, 5, 5}}, kNothing, 0},
+      {"dragged off", {{P, 5, 5}, {D, 50, 5}}, {{R, 50, 5}}, kNothing, -1},
+      {"slid on from beside", {{P, 15, 5}, {D, 25, 5}}, {{R, 25, 5}}, kNothing, -1},
+      {"slid from box 0 to box 1", {{P, 5, 5}, {D, 25, 5}}, {{R, 25, 5}}, kNothing, -1},
+      {"boxes laid out anew", {{P, 5, 5}}, {{R, 5, 5}}, kNewBoxes, -1},
+      {"a new box's pointer", {{P, 5, 5}}, {{R, 5, 5}}, kNewPointer, -1},
+      {"a list comes into view", {{P, 5, 5}}, {{R, 5, 5}}, kForget, -1},
+  };
+  VMPtr<VMArray<int32_t, 2>> rects = VMArray<int32_t, 2>::createMulti(2, 2, 4);
+  for (int32_t i = 0; i < 2; ++i) {
+    rects->get(i)->at(0) = 20 * i;
+    rects->get(i)->at(2) = rects->get(i)->at(3) = 10;
+  }
+  VMPtr<VMArray<int32_t>> area = VMArray<int32_t>::create(4);
+  area->at(2) = 240;
+  area->at(3) = 320;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Touch t;
+    t.pointer->setBoxes(0, rects, area);
+    t.events(c.before);
+    t.pointer->update();
+    if (c.between == kNewBoxes) t.pointer->setBoxes(0, rects, area);
+    if (c.between == kNewPointer) Touch::make();
+    if (c.between == kForget) Pointer::forgetPress();
+    t.events(c.after);
+    t.pointer->update();
+    EXPECT_EQ(t.pointer->releasedBox(0), c.want);
+  }
 }
 
 TEST(Pointer, KeyRegionsAddAndRemoveByRectangle) {

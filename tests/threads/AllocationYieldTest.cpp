@@ -28,27 +28,6 @@ using java::lang::Class;
 using java::lang::Object;
 using java::lang::Thread;
 
-// Squeezes the heap to what is in use plus `room` bytes, after a collection
-// has freed what it could: a larger allocation then collects twice and
-// yields the global lock. Returns the old minimum and maximum.
-std::pair<uint64_t, uint64_t> squeezeHeap(uint64_t room) {
-  VMHeapState& heap = _VM_heapState();
-  const std::pair<uint64_t, uint64_t> old{heap.minimum, heap.maximum};
-  _VM_collect();
-  const uint64_t inUse = HAL_getMemoryInUse() + heap.allocated.load() + room;
-  heap.minimum = inUse;
-  heap.maximum = inUse;
-  heap.limit = inUse;
-  return old;
-}
-
-void restoreHeap(std::pair<uint64_t, uint64_t> old) {
-  VMHeapState& heap = _VM_heapState();
-  heap.minimum = old.first;
-  heap.maximum = old.second;
-  heap.limit = old.second;
-}
-
 // The main thread allocates while the heap is squeezed to what is in use, so
 // the allocator collects twice and yields. The thread waiting for the global
 // lock then gives the heap its room back and fills the table of all objects

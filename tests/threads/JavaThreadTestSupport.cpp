@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "HALMemory.h"
+#include "VMHeap.h"
+
 namespace jthreads_test {
 
 using java::lang::Runnable;
@@ -18,6 +21,24 @@ bool waitForEnd(const VMPtr<Thread>& t) {
 
 bool waitUntilWaiting(const VMPtr<Thread>& t) {
   return waitUntil([&t] { return t->_VM_record->state == VMThread::kWaiting; });
+}
+
+std::pair<uint64_t, uint64_t> squeezeHeap(uint64_t room) {
+  VMHeapState& heap = _VM_heapState();
+  const std::pair<uint64_t, uint64_t> old{heap.minimum, heap.maximum};
+  _VM_collect();
+  const uint64_t inUse = HAL_getMemoryInUse() + heap.allocated.load() + room;
+  heap.minimum = inUse;
+  heap.maximum = inUse;
+  heap.limit = inUse;
+  return old;
+}
+
+void restoreHeap(std::pair<uint64_t, uint64_t> old) {
+  VMHeapState& heap = _VM_heapState();
+  heap.minimum = old.first;
+  heap.maximum = old.second;
+  heap.limit = old.second;
 }
 
 int countRecords() { return java_test::countThreadRecords(); }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "JavaTask.h"
@@ -37,6 +38,12 @@ uintptr_t wordOf(const VMPtr<java::lang::Thread>& t);
 bool waitForEnd(const VMPtr<java::lang::Thread>& t);
 // Waits until the thread sleeps or waits; false after 10 s.
 bool waitUntilWaiting(const VMPtr<java::lang::Thread>& t);
+// Squeezes the heap to what is in use plus `room` bytes, after a collection
+// has freed what it could: a larger allocation then collects twice and
+// yields the global lock. Returns the old minimum and maximum.
+std::pair<uint64_t, uint64_t> squeezeHeap(uint64_t room);
+// Gives the heap its old minimum and maximum back (the limit at the maximum).
+void restoreHeap(std::pair<uint64_t, uint64_t> old);
 // How many thread records the VM has.
 int countRecords();
 // Expects every thread of the test to end and its Thread object to go:

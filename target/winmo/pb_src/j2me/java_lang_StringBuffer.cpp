@@ -92,7 +92,7 @@ void StringBuffer::prepareInPlaceChange(int32_t newCount) {
   }
 }
 
-VMPtr<StringBuffer> StringBuffer::append(const VMPtr<String>& str) {
+VMPtr<StringBuffer> StringBuffer::append(VMPtr<String> str) {
   if (!str) return append(String::valueOf(VMPtr<Object>()));
   VMSynchronized guard(this);
   checkInitialised();

@@ -37,8 +37,10 @@ class StringBuffer final : public virtual Object {
   VMPtr<StringBuffer> _VM_init(const char* utf8);
 
   // Appending to a buffer whose constructor never ran is a fatal error.
-  // A null String or Object appends "null".
-  VMPtr<StringBuffer> append(const VMPtr<String>& str);
+  // A null String or Object appends "null". The String is taken by value:
+  // the monitor and a growing allocation may let other threads run, and
+  // the text appended is the one the argument named at the call.
+  VMPtr<StringBuffer> append(VMPtr<String> str);
   VMPtr<StringBuffer> append(char16_t c);
   // The decimal text of `i`.
   VMPtr<StringBuffer> append(int32_t i);
