@@ -91,7 +91,7 @@ TEST(InGameFailed, APressHeldIntoTheFailedListChoosesNothing) {
   const int32_t(&jump)[4] = playscene::kJumpABox;
   const Case cases[] = {
       {"jump held, let go on restart", {jump[0] + jump[2] / 2, jump[1] + jump[3] / 2}, 45, InGame::kMenuRestart},
-      {"drop held, let go on continue", {60, 300}, 9, InGame::kMenuBackToLevelEnd},
+      {"drop held, let go on continue", {60, 300}, 9, InGame::kMenuBackToLevelFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
