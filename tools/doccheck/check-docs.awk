@@ -44,10 +44,11 @@ END { exit bad }
 function check(s,    first, name, a) {
   if (s in allowed) return ""
   for (a in allowed) if (a ~ /\*$/ && index(s, substr(a, 1, length(a) - 1)) == 1) return ""
-  # A command line or prose: its first word, when that is a path.
+  # A command line or prose: its first word, when that is a path (not a
+  # program of the working folder, ./x).
   if (s ~ /[[:space:]]/) {
     first = s; sub(/[[:space:]].*/, "", first)
-    return first ~ /\// ? check(first) : ""
+    return first ~ /\// && first !~ /^\.\// ? check(first) : ""
   }
   # A call: the name before its arguments.
   if (s ~ /^[A-Za-z_][A-Za-z0-9_.:]*\(.*\)$/) { sub(/\(.*$/, "", s); return checkName(s) }
@@ -102,9 +103,10 @@ function checkPath(p,    dir, rel, re, pair) {
 
 # A code name: each part of A::b, A.b or a->b (a Java name a.b.C may also
 # stand as a_b_C, the class files' names) is a word of the tree. A trailing
-# _ or * marks a prefix.
+# _ or * marks a prefix, _ on both ends a part inside a name.
 function checkName(s,    n, parts, i, flat, part) {
   sub(/\(.*\)$/, "", s)
+  if (s ~ /^_.*_$/) return hasInfix(s) ? "" : "no name of the tree holds it"
   if (s ~ /(_|\*)$/) { sub(/\*$/, "", s); return hasPrefix(s) ? "" : "no name of the tree starts so" }
   flat = s; gsub(/\./, "_", flat)
   if (flat in word) return ""
@@ -122,6 +124,11 @@ function checkName(s,    n, parts, i, flat, part) {
 
 function hasPrefix(s,    w) {
   for (w in word) if (index(w, s) == 1) return 1
+  return 0
+}
+
+function hasInfix(s,    w) {
+  for (w in word) if (index(w, s)) return 1
   return 0
 }
 
