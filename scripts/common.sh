@@ -3,11 +3,6 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 JOBS=${JME_JOBS:-$(nproc 2>/dev/null || echo 2)}
-# ccache keys on paths relative to the tree, and not on the build's folder
-# (line tables then keep the folder of the build that filled the cache):
-# a fresh clone in another folder, as CI makes, finds what a build of any
-# other clone compiled.
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 install_packages() {
   local missing=()
