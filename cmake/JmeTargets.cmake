@@ -53,37 +53,94 @@ function(jme_test_support)
   target_link_libraries(jme_test_support PUBLIC jme_all_includes Threads::Threads)
 endfunction()
 
+# The sources of the game's test folders that programs of other folders
+# share: the fixture packs of tests/game and the whole-game tests' client
+# of tests/gameplay. They are one object library, jme_game_test_support,
+# compiled once and linked by every program that uses them, and left out of
+# their folders' own programs.
+set(JME_GAME_TEST_SUPPORT ${CMAKE_SOURCE_DIR}/tests/game/GamePacks.cpp ${CMAKE_SOURCE_DIR}/tests/game/UiPacks.cpp
+  ${CMAKE_SOURCE_DIR}/tests/gameplay/GameDriver.cpp)
+function(jme_game_test_support)
+  add_library(jme_game_test_support OBJECT ${JME_GAME_TEST_SUPPORT})
+  target_include_directories(jme_game_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/game
+    ${CMAKE_SOURCE_DIR}/tests/gameplay)
+  target_link_libraries(jme_game_test_support PUBLIC jme_test_support ${JME_LAYERS} jme_content PkgConfig::PNG)
+  # The client starts the driver program and links the rsc/ of this build.
+  target_compile_definitions(jme_game_test_support PRIVATE JME_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # A build that makes rsc/ (target jme_rsc) has its packs before the
+  # whole-game tests run: a test that finds none there fails.
+  if(TARGET jme_rsc)
+    target_compile_definitions(jme_game_test_support PRIVATE JME_BUILDS_RSC=1)
+    foreach(target test_gameplay test_levels)
+      if(TARGET ${target})
+        add_dependencies(${target} jme_rsc)
+      endif()
+    endforeach()
+  endif()
+  foreach(target ${ARGN})
+    if(TARGET ${target})
+      target_link_libraries(${target} PRIVATE jme_game_test_support)
+    endif()
+  endforeach()
+endfunction()
+
 # The test suites of a folder that play whole levels in process: they
 # carry the label `levels` besides their folder's, which scripts/test
 # leaves out of the collector-stress run (hours there).
 set(JME_LEVEL_PLAY_SUITES_gamecontent "GameAwards.*:LevelSkill.*:LevelSolutions.*")
 set(JME_LEVEL_PLAY_SUITES_contentcheck "LevelPlayCheck.*")
 
+# The test folders whose programs the ThreadSanitizer pass builds and
+# runs: their tests carry the label `tsan` besides their folder's. Each is
+# here for threads of its own or threads it starts through the layers:
+set(JME_TSAN_FOLDERS
+  threads vm registration            # Java threads, the VM's start and end
+  media enginemedia                  # audio output and the players' threads
+  lcdui graphics standin             # the display's and the window's threads
+  http netsession netsocket          # transfers off the global lock
+  engine engineutil canvasdata text keyregions grid  # the canvas thread
+  game gamecontent)                  # the game's canvas and level players
+# Whole-game runs as child processes (gameplay, levels) stay out: what
+# they check in threads, the in-process folders above check.
+
+# jme_label_tests(<list variable> <label>...): gives the tests that
+# gtest_discover_tests put in the list these labels, once the tests are
+# known (a list given through gtest_discover_tests' PROPERTIES is flattened
+# on the way).
+function(jme_label_tests list)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${list}_labels.cmake)
+  file(WRITE ${file} "foreach(t IN LISTS ${list})\n"
+                     "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${ARGN}\")\n"
+                     "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # jme_discover_tests(<folder name>): the cases of test_<name>, labelled
-# with the folder's name, and those of its level-playing suites with
-# `levels` too.
+# with the folder's name (and `tsan` for a folder of JME_TSAN_FOLDERS),
+# those of its level-playing suites with `levels` too.
 function(jme_discover_tests name)
-  set(suites "${JME_LEVEL_PLAY_SUITES_${name}}")
-  if(NOT suites)
-    gtest_discover_tests(test_${name} PROPERTIES LABELS ${name} DISCOVERY_TIMEOUT 60)
-    return()
+  set(labels ${name})
+  if(name IN_LIST JME_TSAN_FOLDERS)
+    list(APPEND labels tsan)
   endif()
-  gtest_discover_tests(test_${name} TEST_FILTER "-${suites}" PROPERTIES LABELS ${name} DISCOVERY_TIMEOUT 60)
-  gtest_discover_tests(test_${name} TEST_FILTER "${suites}" TEST_LIST test_${name}_LEVEL_TESTS DISCOVERY_TIMEOUT 60)
-  # Both labels are set once the cases are known (a list given through
-  # gtest_discover_tests' PROPERTIES is flattened on the way).
-  set(labels ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_levels_labels.cmake)
-  file(WRITE ${labels} "foreach(t IN LISTS test_${name}_LEVEL_TESTS)\n"
-                       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${name};levels\")\n"
-                       "endforeach()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
+  set(suites "${JME_LEVEL_PLAY_SUITES_${name}}")
+  if(suites)
+    gtest_discover_tests(test_${name} TEST_FILTER "-${suites}" TEST_LIST test_${name}_TESTS DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(test_${name} TEST_FILTER "${suites}" TEST_LIST test_${name}_LEVEL_TESTS DISCOVERY_TIMEOUT 60)
+    jme_label_tests(test_${name}_LEVEL_TESTS ${labels} levels)
+  else()
+    gtest_discover_tests(test_${name} TEST_LIST test_${name}_TESTS DISCOVERY_TIMEOUT 60)
+  endif()
+  jme_label_tests(test_${name}_TESTS ${labels})
 endfunction()
 
 # jme_test_dirs(<root>): one test program per folder under tests/, named
 # after the folder; every test case runs in its own process (one VM per
 # process). Tests are labelled with their folder name, so `ctest -L threads`
-# runs the thread tests only.
+# runs the thread tests only. The target jme_tsan_tests builds the programs
+# of JME_TSAN_FOLDERS.
 function(jme_test_dirs root)
+  add_custom_target(jme_tsan_tests)
   file(GLOB dirs LIST_DIRECTORIES true ${root}/*)
   foreach(dir ${dirs})
     get_filename_component(name ${dir} NAME)
@@ -91,6 +148,9 @@ function(jme_test_dirs root)
       continue()
     endif()
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(sources)
+      list(REMOVE_ITEM sources ${JME_GAME_TEST_SUPPORT})
+    endif()
     if(NOT sources)
       continue()
     endif()
@@ -99,6 +159,9 @@ function(jme_test_dirs root)
     target_compile_definitions(test_${name} PRIVATE JME_TEST_DATA_DIR="${dir}/data")
     jme_discover_tests(${name})
     jme_test_apps(${dir} test_${name})
+    if(name IN_LIST JME_TSAN_FOLDERS)
+      add_dependencies(jme_tsan_tests test_${name})
+    endif()
   endforeach()
 endfunction()
 
@@ -247,7 +310,8 @@ function(jme_test_programs dir)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${JME_LAYERS} Threads::Threads)
     add_test(NAME program.${name} COMMAND ${name})
-    set_tests_properties(program.${name} PROPERTIES LABELS vm TIMEOUT 60)
+    set_tests_properties(program.${name} PROPERTIES LABELS "vm;tsan" TIMEOUT 60)
+    add_dependencies(jme_tsan_tests ${name})
   endforeach()
 endfunction()
 

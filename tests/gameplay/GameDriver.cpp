@@ -130,6 +130,14 @@ bool builtRscHasInterfacePacks() {
   return true;
 }
 
+bool buildMakesRsc() {
+#ifdef JME_BUILDS_RSC
+  return true;
+#else
+  return false;
+#endif
+}
+
 const char* contentName(Content content) {
   return content == Content::kFixturePacks ? "FixturePacks" : "BuiltRsc";
 }

@@ -79,6 +79,22 @@ void PrintTo(Content content, std::ostream* out);
 // Why a run on `content` cannot play (the built rsc/ without the interface
 // packs: the game ends at its first paint), or empty.
 std::string cannotPlay(Content content);
+// True when this build makes rsc/ from the game's manifest: a built rsc/
+// without the interface packs is then a broken pack build, not a tree
+// without content.
+bool buildMakesRsc();
+
+// Ends the test (or its SetUp) when a run on `content` cannot play: as a
+// failure when this build makes rsc/, so that a broken pack build cannot
+// pass as skipped tests; as a skip otherwise.
+#define GAMEPLAY_REQUIRE_PLAYABLE(content)                             \
+  do {                                                                 \
+    const std::string gameplay_why = gameplay::cannotPlay(content);    \
+    if (!gameplay_why.empty()) {                                       \
+      if (gameplay::buildMakesRsc()) GTEST_FAIL() << gameplay_why;     \
+      GTEST_SKIP() << gameplay_why;                                    \
+    }                                                                  \
+  } while (0)
 
 // The game's MIDlet, as the program's own properties name it.
 std::string gameProperties();

@@ -22,8 +22,7 @@ namespace {
 class MenuFlow : public testing::TestWithParam<Content> {
  protected:
   void SetUp() override {
-    const std::string reason = gameplay::cannotPlay(GetParam());
-    if (!reason.empty()) GTEST_SKIP() << reason;
+    GAMEPLAY_REQUIRE_PLAYABLE(GetParam());
     game.use(GetParam());
   }
 
@@ -191,8 +190,9 @@ TEST_P(MenuFlow, ThePlatformsPauseAndResumeAndASceneChange) {
 // back to the main menu, and the game goes on ("scene 2" still works).
 // The fixture packs hold no play scene art (its HUD would not build), so
 // this runs on the built rsc/ only.
-TEST_P(MenuFlow, TheSceneCommandReachesScene42AndComesBack) {
-  if (GetParam() == Content::kFixturePacks) GTEST_SKIP() << "the fixture packs hold no play scene art";
+class MenuFlowOnBuiltRsc : public MenuFlow {};
+
+TEST_P(MenuFlowOnBuiltRsc, TheSceneCommandReachesScene42AndComesBack) {
   ASSERT_TRUE(game.start());
   firstRunToMainMenu();
   ASSERT_EQ(game.send("scene 42"), "ok");
@@ -209,4 +209,6 @@ TEST_P(MenuFlow, TheSceneCommandReachesScene42AndComesBack) {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Content, MenuFlow, testing::Values(Content::kFixturePacks, Content::kBuiltRsc),
+                         [](const testing::TestParamInfo<Content>& info) { return gameplay::contentName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Content, MenuFlowOnBuiltRsc, testing::Values(Content::kBuiltRsc),
                          [](const testing::TestParamInfo<Content>& info) { return gameplay::contentName(info.param); });

@@ -130,8 +130,7 @@ Bytes bestGrades() {
 class Pixels : public testing::Test {
  protected:
   void SetUp() override {
-    const std::string reason = gameplay::cannotPlay(Content::kBuiltRsc);
-    if (!reason.empty()) GTEST_SKIP() << reason;
+    GAMEPLAY_REQUIRE_PLAYABLE(gameplay::Content::kBuiltRsc);
     game.useBuiltRsc();
   }
 

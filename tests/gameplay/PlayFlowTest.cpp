@@ -37,8 +37,7 @@ constexpr int32_t kConfirm = 37, kCancel = 38;
 class PlayFlow : public testing::Test {
  protected:
   void SetUp() override {
-    const std::string reason = gameplay::cannotPlay(gameplay::Content::kBuiltRsc);
-    if (!reason.empty()) GTEST_SKIP() << reason;
+    GAMEPLAY_REQUIRE_PLAYABLE(gameplay::Content::kBuiltRsc);
     game.useBuiltRsc();
   }
 

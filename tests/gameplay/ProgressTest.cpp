@@ -235,8 +235,7 @@ void earlierProgress(Bytes (&stores)[3]) {
 // the whole stores. Odd seeds start from stores of earlier progress, even
 // ones from fresh stores.
 TEST(Progress, ASigkillDuringOrAfterTheLevelEndsSavesLeavesEveryStoreOldOrNew) {
-  const std::string reason = gameplay::cannotPlay(gameplay::Content::kBuiltRsc);
-  if (!reason.empty()) GTEST_SKIP() << reason;
+  GAMEPLAY_REQUIRE_PLAYABLE(gameplay::Content::kBuiltRsc);
   const int64_t recording = recordingFrameMicros();
   ASSERT_GE(recording, 0);
   Bytes earlier[3];
@@ -319,8 +318,7 @@ std::vector<std::string> leftovers(const std::filesystem::path& database) {
 // or new, never a mix, and has left each whole on disk with nothing of an
 // unfinished save beside it.
 TEST(Progress, ASigkillRoundTheLevelEndOverOneOrTwoRecordStoresLeavesEveryStoreOldOrNew) {
-  const std::string reason = gameplay::cannotPlay(gameplay::Content::kBuiltRsc);
-  if (!reason.empty()) GTEST_SKIP() << reason;
+  GAMEPLAY_REQUIRE_PLAYABLE(gameplay::Content::kBuiltRsc);
   const int64_t recording = recordingFrameMicros();
   ASSERT_GE(recording, 0);
   Bytes before[3];
@@ -399,8 +397,7 @@ class DataHome {
 // progress in the user's data folder, says so, and has it again at the
 // next start.
 TEST(Progress, AProgramFolderThatCannotTakeTheStoresKeepsTheProgressInTheUsersDataFolder) {
-  const std::string reason = gameplay::cannotPlay(gameplay::Content::kBuiltRsc);
-  if (!reason.empty()) GTEST_SKIP() << reason;
+  GAMEPLAY_REQUIRE_PLAYABLE(gameplay::Content::kBuiltRsc);
   for (const bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "read-only folder" : "a file in the way");
     if (readOnly && geteuid() == 0) {

@@ -54,8 +54,7 @@ std::string nextCommand(std::mt19937& random, const Probe& probe) {
 }
 
 TEST_P(RandomPlay, TheGameAnswersEveryCommandAndEndsWithZero) {
-  const std::string reason = gameplay::cannotPlay(gameplay::Content::kBuiltRsc);
-  if (!reason.empty()) GTEST_SKIP() << reason;
+  GAMEPLAY_REQUIRE_PLAYABLE(gameplay::Content::kBuiltRsc);
   const RandomRun run = GetParam();
   GameDriver game;
   game.useBuiltRsc();

@@ -91,8 +91,7 @@ Frame screenshot(Display* x, Window w, double s) {
 class ProgramWindow : public testing::TestWithParam<Content> {};
 
 TEST_P(ProgramWindow, TheProgramShowsTheLogoThenTheLanguagePage) {
-  const std::string reason = gameplay::cannotPlay(GetParam());
-  if (!reason.empty()) GTEST_SKIP() << reason;
+  GAMEPLAY_REQUIRE_PLAYABLE(GetParam());
   VirtualDisplay display;
   if (display.name().empty()) GTEST_SKIP() << "no Xvfb";
 

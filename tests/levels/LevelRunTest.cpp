@@ -72,7 +72,7 @@ struct Run {
 class LevelRun : public testing::TestWithParam<Run> {};
 
 TEST_P(LevelRun, TheSolutionPlaysTheLevelToTheResultsAndTheStoresAreUpdated) {
-  if (!gameplay::builtRscHasInterfacePacks()) GTEST_SKIP() << gameplay::cannotPlay(gameplay::Content::kBuiltRsc);
+  GAMEPLAY_REQUIRE_PLAYABLE(gameplay::Content::kBuiltRsc);
   const int32_t level = GetParam().level, tier = GetParam().tier;
   const int32_t group = level / 5, stage = level % 5;
   const std::vector<gamecontent::Tap> taps = gamecontent::readSolution(gamecontent::solutionPath(kGame, level));

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs check-docs.sh on a small tree of its own: a doc whose every name is
+# found passes; a doc that names a missing file, a missing class or member,
+# or a name found only in another doc fails, with one line for each.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/src/app" "$tree/docs" "$tree/build/normal"
+printf 'class Widget {\n  void drawFrame();\n};\n' >"$tree/src/app/Widget.h"
+printf '#include "Widget.h"\nvoid Widget::drawFrame() {}\n' >"$tree/src/app/Widget.cpp"
+printf 'int builtOnly;\n' >"$tree/build/normal/Generated.h"
+printf 'option(APP_FLAG "a setting" OFF)\n' >"$tree/CMakeLists.txt"
+printf 'TheirName\n' >"$tree/allowed.txt"
+cat >"$tree/docs/good.md" <<'DOC'
+`src/app/Widget.h` and `Widget.cpp` (`src/app/*.cpp`) hold `Widget`,
+whose `Widget::drawFrame()` draws; `../src/app/Widget.h:2` too. Run
+`build/normal/app --headless` or `src/app/Widget.h extra words`, with
+`-DAPP_FLAG=ON`, `0x1F`, `.cpp` and the allowed `TheirName`.
+```
+`Missing` in a fenced example is no claim.
+```
+DOC
+cat >"$tree/docs/bad.md" <<'DOC'
+`src/app/Gadget.h` is gone, so is `Widget::drawGadget()`;
+`Generated.h` is only built, and `OnlyInDocs` is named by docs alone.
+DOC
+cp "$tree/docs/bad.md" "$tree/docs/also.md"
+sed -i 's/^`src.*$/`OnlyInDocs` again./' "$tree/docs/also.md"
+
+fail() { echo "check-docs test: $*"; exit 1; }
+status=0
+out=$(cd "$tree/docs" && bash "$here/check-docs.sh" "$tree" "$tree/allowed.txt") || status=$?
+expected="docs/also.md:1: \`OnlyInDocs\`: no such name in the tree (OnlyInDocs)
+docs/also.md:2: \`Generated.h\`: no such file in the tree
+docs/also.md:2: \`OnlyInDocs\`: no such name in the tree (OnlyInDocs)
+docs/bad.md:1: \`src/app/Gadget.h\`: no such file in the tree
+docs/bad.md:1: \`Widget::drawGadget()\`: no such name in the tree (drawGadget)
+docs/bad.md:2: \`Generated.h\`: no such file in the tree
+docs/bad.md:2: \`OnlyInDocs\`: no such name in the tree (OnlyInDocs)"
+[ "$status" -eq 1 ] || fail "a tree with bad references exits $status, not 1"
+[ "$(sort <<<"$out")" = "$(sort <<<"$expected")" ] || fail "flagged:
+$out
+expected:
+$expected"
+rm "$tree/docs/bad.md" "$tree/docs/also.md"
+out=$(bash "$here/check-docs.sh" "$tree" "$tree/allowed.txt") || fail "a tree with good references fails: $out"
+[ -z "$out" ] || fail "a tree with good references prints: $out"
+echo "check-docs test passed"
