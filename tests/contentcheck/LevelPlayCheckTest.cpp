@@ -43,8 +43,14 @@ void flatten(const fs::path& game, int n) {
   writeText(levelFile(game, n, ".solution"), "");
 }
 
+// The jump of runner A that clears a deadly zone at column 8.
+const std::string kEarlyJump = "15 a-jump\n";
+
 // The game's content with:
 // - level 1-2's first tap made twice in its frame (one stylus cannot);
+// - level 1-3 with a deadly zone on its upper lane's ground at column 8,
+//   and the jump that clears it first in its solution: it still plays to
+//   its end, but a new player has no time to react;
 // - level 1-4's solution cut after its first half of taps;
 // - level 2-2 (the group's one level with drops) made a copy of 2-1 with
 //   its solution, so that no level of group 2 needs a drop;
@@ -58,6 +64,10 @@ void spoil(const fs::path& game) {
     if (!doubled && !line.empty() && line[0] != '#') twice += line + "\n", doubled = true;
   }
   writeText(levelFile(game, 1, ".solution"), twice);
+  std::string early = readText(levelFile(game, 2, ".txt"));
+  early.replace(early.find("\nlane a\n"), 8, "\nlane a\nspikes 8 1\n");
+  writeText(levelFile(game, 2, ".txt"), early);
+  writeText(levelFile(game, 2, ".solution"), kEarlyJump + readText(levelFile(game, 2, ".solution")));
   std::istringstream taps(readText(levelFile(game, 3, ".solution")));
   std::vector<std::string> lines;
   for (std::string line; std::getline(taps, line);) lines.push_back(line);
@@ -87,6 +97,13 @@ TEST(LevelPlayCheck, EachRuleRefusesTheLevelsThatBreakIt) {
   };
   const Row rows[] = {
       {"one stylus makes the taps", "resource 2049 (pack 2, index 1): level 1-2: its tap in frame "},
+      {"a new player needs no input at first",
+       "resource 2050 (pack 2, index 2): level 1-3, tier 0: its solution taps in frame 15 within its first 75 frames"},
+      {"... at tier 4 too",
+       "resource 2050 (pack 2, index 2): level 1-3, tier 4: its solution taps in frame 15 within its first 50 frames"},
+      {"no hazard ends the level at first",
+       "resource 2050 (pack 2, index 2): level 1-3, tier 0: without input, runner A knocked out in frame "},
+      {"... at tier 2 too", "resource 2050 (pack 2, index 2): level 1-3, tier 2: without input, runner A knocked out"},
       {"the solution gathers 15 items",
        "resource 2051 (pack 2, index 3): level 1-4, tier 0: its solution stops after"},
       {"... at tier 4 too", "resource 2051 (pack 2, index 3): level 1-4, tier 4: its solution stops after"},
@@ -107,7 +124,7 @@ TEST(LevelPlayCheck, EachRuleRefusesTheLevelsThatBreakIt) {
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("resource ", 0) != 0) continue;
     const int id = std::stoi(line.substr(9));
-    EXPECT_TRUE(id == 2049 || id == 2051 || id == 2053 || id == 2068 || id >= 2070) << line;
+    EXPECT_TRUE(id == 2049 || id == 2050 || id == 2051 || id == 2053 || id == 2068 || id >= 2070) << line;
   }
 }
 

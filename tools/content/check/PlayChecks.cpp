@@ -26,6 +26,7 @@ class Judge {
   std::vector<PlayProblem> run() {
     for (int n = 0; n < kLevels; ++n) solutions_.push_back(gamecontent::readSolution(gamecontent::solutionPath(game_, n)));
     for (int n = 0; n < kLevels; ++n) checkSolution(n);
+    for (int n = 0; n < kLevels; ++n) checkReaction(n);
     for (int g = 0; g < playtables::kGroups; ++g) checkDrops(g);
     for (int tier : kPlayTiers) checkSkill(tier);
     return problems_;
@@ -50,6 +51,28 @@ class Judge {
                        (run.completed ? "ends" : "stops after " + std::to_string(run.frames) + " frames") +
                        " with " + std::to_string(run.gathered) + " items gathered, fewer than " +
                        std::to_string(kLevelItems) + " or not at the end");
+      }
+    }
+  }
+
+  // The level's first frames ask nothing of a new player: its solution's
+  // first tap comes after them and, played without input, nothing hits,
+  // holds back or knocks out a runner in them.
+  void checkReaction(int n) {
+    const std::vector<Tap>& taps = solutions_[n];
+    for (int tier = 0; tier < playtables::kTiers; ++tier) {
+      const int frames = reactionFrames(tier);
+      const std::string start = levelName(n) + ", " + tierName(tier) + ": ";
+      const std::string within = " within its first " + std::to_string(frames) + " frames";
+      if (!taps.empty() && taps.front().frame <= frames) {
+        problem(n, start + "its solution taps in frame " + std::to_string(taps.front().frame) + within +
+                       ": a new player has no time to react");
+      }
+      const PlayRun run = play_.play(n, tier, {}, true, frames);
+      const int r = run.trouble[0] != 0 && run.trouble[0] == run.firstTrouble() ? 0 : 1;
+      if (run.firstTrouble() != 0 && run.firstTrouble() <= frames) {
+        problem(n, start + "without input, runner " + std::string(1, "AB"[r]) + " " + run.what[r] + " in frame " +
+                       std::to_string(run.trouble[r]) + within);
       }
     }
   }
@@ -108,6 +131,12 @@ class Judge {
 
 std::vector<PlayProblem> levelPlayProblems(LevelPlay& play, const std::filesystem::path& game) {
   return Judge(play, game).run();
+}
+
+int reactionFrames(int tier) {
+  constexpr int kFrameMs = 40;
+  const int ms = 3000 - 250 * tier;
+  return (ms + kFrameMs - 1) / kFrameMs;
 }
 
 int framesFor(const std::filesystem::path& game, int n) {

@@ -8,7 +8,10 @@
 //   fails or gathers fewer items;
 // - no input wins no level after the first; a steady rhythm of alternate
 //   jumps of objects A and B, every 6, 8 or 10 frames, wins at most 3
-//   levels; random taps (6 % a frame, 20 seeds) win none of the last 10.
+//   levels; random taps (6 % a frame, 20 seeds) win none of the last 10;
+// - every level, at every tier, gives a new player time to react: its
+//   solution taps nothing and its no-input run meets no trouble in the
+//   first reactionFrames(tier) playing frames.
 
 #include <filesystem>
 #include <string>
@@ -24,6 +27,12 @@ inline constexpr int kRhythms[] = {6, 8, 10};
 inline constexpr int kMostRhythmWins = 3;
 inline constexpr int kRandomSeeds = 20;
 inline constexpr int kFirstNoRandomWin = kLevels - 10;
+
+// The playing frames at the start of a level in which no input is needed
+// and nothing can end the level: three seconds at tier 0, a quarter of a
+// second less each tier, two seconds at tier 4 (75, 69, 63, 57 and 50
+// frames of 40 ms, rounded up).
+int reactionFrames(int tier);
 
 // One problem of the levels: the level it is about (0 to 24) and what.
 struct PlayProblem {

@@ -25,6 +25,10 @@ HAS_LANDSCAPE_B = {1, 2}
 ITEMS = 15
 LEDGE_HEIGHT = 2  # cells: a jump from the ground reaches it, 45 pixels up
 START = 2
+# Plain ground before a lane's first feature: the runners set off at
+# 5 pixels a 40 ms frame, so 30 columns give a new player more than three
+# seconds to see the level before the first jump is needed.
+RUN_IN = 30
 # Stage 2 of the odd groups lies on a half-height map: 14 rows, so that a
 # jump in the lower lane clears the upper lane's ground.
 HALF_HEIGHT = {7, 17}
@@ -215,7 +219,7 @@ def choose_items(rng, lanes):
 def level(n):
     g, stage = divmod(n, 5)
     rng = random.Random(1000 + 37 * n)
-    columns = 110 + 30 * g + 15 * stage if n else 80
+    columns = 110 + 30 * g + 15 * stage + (RUN_IN - 10) if n else 80
     rows = 14 if n in HALF_HEIGHT else 20
     lanes = (Lane(columns, rows), Lane(columns, rows))
     if n == 0:
@@ -231,7 +235,7 @@ def level(n):
         feats = [f for f in features if not (f == "drop" and k == 1)]
         if g in HAS_BIRD and stage == 4 and k == 0:
             lane.add("barrier", "bird", 4, columns // 2 + rng.randrange(-10, 10), 6)
-        build_lane(lane, rng, g, stage, feats, 10 + 3 * k + rng.randrange(4))
+        build_lane(lane, rng, g, stage, feats, RUN_IN + 3 * k + rng.randrange(4))
         if stage == 3 and k == 0:
             # A life in place of the first item spot on the ground.
             spot = next(s for s in lane.spots if s[1] == 0)
