@@ -157,8 +157,21 @@ TEST_F(PlayFlow, ALevelFailedGoesBackToTheStagePage) {
   ASSERT_TRUE(game.stepUntilPlayState(kLevelFailed, 10));
   for (int i = 0; i < 200 && game.probe().subStep() != kFailedPanelWaits; ++i) ASSERT_TRUE(game.step(1));
   ASSERT_EQ(game.probe().subStep(), kFailedPanelWaits);
-  ASSERT_TRUE(game.step(20));
+  // The balloon carries the lost runner up over the panel and out of it;
+  // nothing is drawn in the strip above the panel (its top 8 rows), which
+  // no layer repaints while the panel shows, so a runner drawn there would
+  // stay as a block over the frozen HUD.
+  int32_t width = 0;
+  const std::vector<uint16_t> waiting = game.frame(&width);
+  ASSERT_GT(width, 0);
+  ASSERT_TRUE(game.step(150));
   EXPECT_EQ(game.probe().subStep(), kFailedPanelWaits) << "the panel waits for a tap";
+  const std::vector<uint16_t> carriedOff = game.frame();
+  ASSERT_EQ(carriedOff.size(), waiting.size());
+  constexpr size_t kStripRows = 8;
+  for (size_t i = 0; i < kStripRows * width; ++i) {
+    ASSERT_EQ(carriedOff[i], waiting[i]) << "changed above the panel at x " << i % width << ", y " << i / width;
+  }
   ASSERT_TRUE(game.tap(120, 160));
   ASSERT_TRUE(game.stepUntilPage(5));
   p = game.probe();
