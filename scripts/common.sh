@@ -21,13 +21,14 @@ install_packages() {
 }
 
 # build_variant <name> <cmake args...>: configure build/<name> and build it
-# all, or only the targets named in BUILD_TARGETS (a space-separated list).
+# all, or only the targets named in BUILD_TARGETS (a space-separated list),
+# at the optimisation level OPTIMIZE (-O2 unless set).
 build_variant() {
-  local name=$1; shift
+  local name=$1 flags="${OPTIMIZE:--O2} -g1 -DNDEBUG"; shift
   # Line tables only (-g1): backtraces and sanitizer reports keep their file
   # and line, and the builds take a good part less time than with full -g.
   cmake -S "$ROOT" -B "$ROOT/build/$name" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" \
     "$@" >/dev/null
   local targets=()
   [ -z "${BUILD_TARGETS:-}" ] || targets=(--target ${BUILD_TARGETS})
