@@ -164,17 +164,17 @@ TEST(Pointer, AReleaseChoosesOnlyTheBoxItsPressBeganOn) {
       {"a new box's pointer", {{P, 5, 5}}, {{R, 5, 5}}, kNewPointer, -1},
       {"a list comes into view", {{P, 5, 5}}, {{R, 5, 5}}, kForget, -1},
   };
-  VMPtr<VMArray<int32_t, 2>> rects = VMArray<int32_t, 2>::createMulti(2, 2, 4);
-  for (int32_t i = 0; i < 2; ++i) {
-    rects->get(i)->at(0) = 20 * i;
-    rects->get(i)->at(2) = rects->get(i)->at(3) = 10;
-  }
-  VMPtr<VMArray<int32_t>> area = VMArray<int32_t>::create(4);
-  area->at(2) = 240;
-  area->at(3) = 320;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Touch t;
+    Touch t;  // first: the VM the arrays below live in
+    VMPtr<VMArray<int32_t, 2>> rects = VMArray<int32_t, 2>::createMulti(2, 2, 4);
+    for (int32_t i = 0; i < 2; ++i) {
+      rects->get(i)->at(0) = 20 * i;
+      rects->get(i)->at(2) = rects->get(i)->at(3) = 10;
+    }
+    VMPtr<VMArray<int32_t>> area = VMArray<int32_t>::create(4);
+    area->at(2) = 240;
+    area->at(3) = 320;
     t.pointer->setBoxes(0, rects, area);
     t.events(c.before);
     t.pointer->update();
