@@ -1,5 +1,7 @@
 # Reads, in this order: the allowed names, the tree's paths, the tree's
-# words, then the Markdown files to check (see check-docs.sh).
+# words, the files of each class or namespace, which of the names cited
+# after "::", "." or "->" each file holds, then the Markdown files to check
+# (see check-docs.sh).
 BEGIN { bad = 0 }
 FNR == 1 { fence = 0 }
 FILENAME == ARGV[1] { allowed[$0] = 1; next }
@@ -22,6 +24,16 @@ FILENAME == ARGV[3] {
   while (sub(/^_*[A-Za-z0-9]+_/, "", w) && w != "") word[w] = 1
   next
 }
+# "name<TAB>kind<TAB>path": a file of a class, namespace or test suite,
+# one of its own or another that declares it.
+FILENAME == ARGV[4] {
+  split($0, o, "\t")
+  if (o[2] == "own") files[o[1]] = files[o[1]] SUBSEP o[3]
+  else others[o[1]] = others[o[1]] SUBSEP o[3]
+  next
+}
+# "path:name": a file holds the name as a word.
+FILENAME == ARGV[5] { match($0, /:[^:]*$/); holds[substr($0, 1, RSTART - 1), substr($0, RSTART + 1)] = 1; next }
 # A credits file names files of the works it credits, not of this tree.
 FILENAME ~ /(^|\/)CREDITS\.md$/ { next }
 
@@ -108,6 +120,7 @@ function checkName(s,    n, parts, i, flat, part) {
   sub(/\(.*\)$/, "", s)
   if (s ~ /^_.*_$/) return hasInfix(s) ? "" : "no name of the tree holds it"
   if (s ~ /(_|\*)$/) { sub(/\*$/, "", s); return hasPrefix(s) ? "" : "no name of the tree starts so" }
+  if ((why = checkMember(s)) != "-") return why
   flat = s; gsub(/\./, "_", flat)
   if (flat in word) return ""
   # A leading _ marks the last part of a name (_TQC_Inner); trailing
@@ -120,6 +133,27 @@ function checkName(s,    n, parts, i, flat, part) {
     if (!(part in word)) return "no such name in the tree (" part ")"
   }
   return ""
+}
+
+# A member named with its class or namespace (A::b, A.b, a::B::c): when the
+# part before the last has files (its own, else others that declare it),
+# the last part must be a word of those files; what comes before is
+# checked as a name. "-" when the rule does not apply: no such files, a
+# variable (a->b) or a Java package (a.b.C names a class, a.b a package).
+function checkMember(s,    sep, member, owner, rest, why, n, f, i) {
+  if (!match(s, /(::|\.|->)~?[A-Za-z_][A-Za-z0-9_]*$/)) return "-"
+  rest = substr(s, 1, RSTART - 1)
+  member = substr(s, RSTART)
+  sep = member; sub(/[~A-Za-z_].*/, "", sep)
+  sub(/^(::|\.|->)~?/, "", member)
+  owner = rest; sub(/.*(::|\.|->)/, "", owner)
+  if (sep == "->" || (sep == "." && owner ~ /^[a-z]/)) return "-"
+  if (owner in files) n = split(files[owner], f, SUBSEP)
+  else if (owner in others) n = split(others[owner], f, SUBSEP)
+  else return "-"
+  if (rest ~ /(::|\.|->)/ && (why = checkName(rest)) != "") return why
+  for (i = 2; i <= n; i++) if ((f[i], member) in holds) return ""
+  return "no such name in " owner "'s files (" member ")"
 }
 
 function hasPrefix(s,    w) {
