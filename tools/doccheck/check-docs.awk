@@ -41,6 +41,15 @@ FILENAME ~ /(^|\/)CREDITS\.md$/ { next }
 /^[[:space:]]*```/ { fence = !fence; next }
 fence { next }
 {
+  # Links: every "](target)" outside code spans, images too.
+  line = $0
+  gsub(/`[^`]+`/, "", line)
+  while (match(line, /\]\([^)]*\)/)) {
+    target = substr(line, RSTART + 2, RLENGTH - 3)
+    line = substr(line, RSTART + RLENGTH)
+    why = checkLink(target)
+    if (why != "") { printf "%s:%d: link (%s): %s\n", FILENAME, FNR, target, why; bad = 1 }
+  }
   line = $0
   while (match(line, /`[^`]+`/)) {
     span = substr(line, RSTART + 1, RLENGTH - 2)
@@ -156,6 +165,21 @@ function checkMember(s,    sep, member, owner, rest, why, n, f, i) {
   return "no such name in " owner "'s files (" member ")"
 }
 
+# A relative link: a file or folder of the tree, from the doc's folder (or
+# from the root when it starts with "/"). Links with a scheme (https:,
+# mailto:) and anchors within the page are left alone.
+function checkLink(t,    dir, p) {
+  sub(/^[[:space:]]*</, "", t); sub(/>[[:space:]]*$/, "", t)
+  sub(/[[:space:]]+"[^"]*"[[:space:]]*$/, "", t)
+  sub(/#.*$/, "", t)
+  if (t == "" || t ~ /^[A-Za-z][A-Za-z0-9+.-]*:/) return ""
+  dir = FILENAME; if (!sub(/\/[^\/]*$/, "", dir)) dir = ""
+  if (t ~ /^\//) p = t; else p = dir "/" t
+  p = normal(p)
+  if (above) return "leads out of the tree"
+  return p == "" || p in path ? "" : "no such file or folder"
+}
+
 function hasPrefix(s,    w) {
   for (w in word) if (index(w, s) == 1) return 1
   return 0
@@ -171,12 +195,13 @@ function hasEnding(s,    q) {
   return 0
 }
 
-# Drops "x/.." pairs from a path.
+# Drops "x/.." pairs, "." and empty parts from a path; sets above when a
+# ".." would leave the root.
 function normal(p,    n, parts, out, i, k) {
-  n = split(p, parts, "/"); k = 0
+  n = split(p, parts, "/"); k = 0; above = 0
   for (i = 1; i <= n; i++) {
-    if (parts[i] == "..") { if (k > 0) k-- }
-    else if (parts[i] != ".") out[++k] = parts[i]
+    if (parts[i] == "..") { if (k > 0) k--; else above = 1 }
+    else if (parts[i] != "." && parts[i] != "") out[++k] = parts[i]
   }
   p = ""
   for (i = 1; i <= k; i++) p = p (i > 1 ? "/" : "") out[i]
