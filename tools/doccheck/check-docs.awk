@@ -1,5 +1,7 @@
 # Reads, in this order: the allowed names, the tree's paths, the tree's
-# words, then the Markdown files to check (see check-docs.sh).
+# words, the files of each class or namespace, which of the names cited
+# after "::", "." or "->" each file holds, then the Markdown files to check
+# (see check-docs.sh).
 BEGIN { bad = 0 }
 FNR == 1 { fence = 0 }
 FILENAME == ARGV[1] { allowed[$0] = 1; next }
@@ -22,6 +24,16 @@ FILENAME == ARGV[3] {
   while (sub(/^_*[A-Za-z0-9]+_/, "", w) && w != "") word[w] = 1
   next
 }
+# "name<TAB>kind<TAB>path": a file of a class, namespace or test suite,
+# one of its own or another that declares it.
+FILENAME == ARGV[4] {
+  split($0, o, "\t")
+  if (o[2] == "own") files[o[1]] = files[o[1]] SUBSEP o[3]
+  else others[o[1]] = others[o[1]] SUBSEP o[3]
+  next
+}
+# "path:name": a file holds the name as a word.
+FILENAME == ARGV[5] { match($0, /:[^:]*$/); holds[substr($0, 1, RSTART - 1), substr($0, RSTART + 1)] = 1; next }
 # A credits file names files of the works it credits, not of this tree.
 FILENAME ~ /(^|\/)CREDITS\.md$/ { next }
 
@@ -29,6 +41,15 @@ FILENAME ~ /(^|\/)CREDITS\.md$/ { next }
 /^[[:space:]]*```/ { fence = !fence; next }
 fence { next }
 {
+  # Links: every "](target)" outside code spans, images too.
+  line = $0
+  gsub(/`[^`]+`/, "", line)
+  while (match(line, /\]\([^)]*\)/)) {
+    target = substr(line, RSTART + 2, RLENGTH - 3)
+    line = substr(line, RSTART + RLENGTH)
+    why = checkLink(target)
+    if (why != "") { printf "%s:%d: link (%s): %s\n", FILENAME, FNR, target, why; bad = 1 }
+  }
   line = $0
   while (match(line, /`[^`]+`/)) {
     span = substr(line, RSTART + 1, RLENGTH - 2)
@@ -108,6 +129,7 @@ function checkName(s,    n, parts, i, flat, part) {
   sub(/\(.*\)$/, "", s)
   if (s ~ /^_.*_$/) return hasInfix(s) ? "" : "no name of the tree holds it"
   if (s ~ /(_|\*)$/) { sub(/\*$/, "", s); return hasPrefix(s) ? "" : "no name of the tree starts so" }
+  if ((why = checkMember(s)) != "-") return why
   flat = s; gsub(/\./, "_", flat)
   if (flat in word) return ""
   # A leading _ marks the last part of a name (_TQC_Inner); trailing
@@ -120,6 +142,42 @@ function checkName(s,    n, parts, i, flat, part) {
     if (!(part in word)) return "no such name in the tree (" part ")"
   }
   return ""
+}
+
+# A member named with its class or namespace (A::b, A.b, a::B::c): when the
+# part before the last has files (its own, else others that declare it),
+# the last part must be a word of those files; what comes before is
+# checked as a name. "-" when the rule does not apply: no such files, a
+# variable (a->b) or a Java package (a.b.C names a class, a.b a package).
+function checkMember(s,    sep, member, owner, rest, why, n, f, i) {
+  if (!match(s, /(::|\.|->)~?[A-Za-z_][A-Za-z0-9_]*$/)) return "-"
+  rest = substr(s, 1, RSTART - 1)
+  member = substr(s, RSTART)
+  sep = member; sub(/[~A-Za-z_].*/, "", sep)
+  sub(/^(::|\.|->)~?/, "", member)
+  owner = rest; sub(/.*(::|\.|->)/, "", owner)
+  if (sep == "->" || (sep == "." && owner ~ /^[a-z]/)) return "-"
+  if (owner in files) n = split(files[owner], f, SUBSEP)
+  else if (owner in others) n = split(others[owner], f, SUBSEP)
+  else return "-"
+  if (rest ~ /(::|\.|->)/ && (why = checkName(rest)) != "") return why
+  for (i = 2; i <= n; i++) if ((f[i], member) in holds) return ""
+  return "no such name in " owner "'s files (" member ")"
+}
+
+# A relative link: a file or folder of the tree, from the doc's folder (or
+# from the root when it starts with "/"). Links with a scheme (https:,
+# mailto:) and anchors within the page are left alone.
+function checkLink(t,    dir, p) {
+  sub(/^[[:space:]]*</, "", t); sub(/>[[:space:]]*$/, "", t)
+  sub(/[[:space:]]+"[^"]*"[[:space:]]*$/, "", t)
+  sub(/#.*$/, "", t)
+  if (t == "" || t ~ /^[A-Za-z][A-Za-z0-9+.-]*:/) return ""
+  dir = FILENAME; if (!sub(/\/[^\/]*$/, "", dir)) dir = ""
+  if (t ~ /^\//) p = t; else p = dir "/" t
+  p = normal(p)
+  if (above) return "leads out of the tree"
+  return p == "" || p in path ? "" : "no such file or folder"
 }
 
 function hasPrefix(s,    w) {
@@ -137,12 +195,13 @@ function hasEnding(s,    q) {
   return 0
 }
 
-# Drops "x/.." pairs from a path.
+# Drops "x/.." pairs, "." and empty parts from a path; sets above when a
+# ".." would leave the root.
 function normal(p,    n, parts, out, i, k) {
-  n = split(p, parts, "/"); k = 0
+  n = split(p, parts, "/"); k = 0; above = 0
   for (i = 1; i <= n; i++) {
-    if (parts[i] == "..") { if (k > 0) k-- }
-    else if (parts[i] != ".") out[++k] = parts[i]
+    if (parts[i] == "..") { if (k > 0) k--; else above = 1 }
+    else if (parts[i] != "." && parts[i] != "") out[++k] = parts[i]
   }
   p = ""
   for (i = 1; i <= k; i++) p = p (i > 1 ? "/" : "") out[i]

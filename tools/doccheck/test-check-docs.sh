@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Runs check-docs.sh on a small tree of its own: a doc whose every name is
-# found passes; a doc that names a missing file, a missing class or member,
-# or a name found only in another doc fails, with one line for each.
+# Runs check-docs.sh on a small tree of its own: a doc whose every name and
+# link is found passes; a doc that names a missing file, a missing class or
+# member, a member of another class, a name found only in another doc, or
+# links to a missing file fails, with one line for each.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/src/app" "$tree/docs" "$tree/build/normal"
+mkdir -p "$tree/src/app" "$tree/tests" "$tree/docs" "$tree/build/normal"
 printf 'class Widget {\n  void drawFrame();\n};\n' >"$tree/src/app/Widget.h"
 printf '#include "Widget.h"\nvoid Widget::drawFrame() {}\n' >"$tree/src/app/Widget.cpp"
+printf '#include "Widget.h"\nvoid Widget::paintBorder() {}\n' >"$tree/src/app/Widget.paint.cpp"
+# A store whose recover() became recoverPending(), beside a journal that
+# still has one, and a test's own stand-in for the store that has one too.
+printf 'class Store {\n  void recoverPending();\n};\n' >"$tree/src/app/app_Store.h"
+printf 'class Journal {\n  void recover();\n};\n' >"$tree/src/app/Journal.h"
+printf 'namespace app::util {\nint clamp(int v);\n}\n' >"$tree/src/app/Clamp.h"
+printf 'struct Store {\n  void recover() {}\n};\nTEST(Widget, DrawsFrame) {}\n' >"$tree/tests/WidgetTest.cpp"
+: >"$tree/docs/shot.png"
 printf 'int builtOnly;\n' >"$tree/build/normal/Generated.h"
 printf 'option(APP_FLAG "a setting" OFF)\n' >"$tree/CMakeLists.txt"
 printf 'TheirName\n' >"$tree/allowed.txt"
@@ -17,6 +26,11 @@ cat >"$tree/docs/good.md" <<'DOC'
 whose `Widget::drawFrame()` draws; `../src/app/Widget.h:2` too. Run
 `build/normal/app --headless` or `src/app/Widget.h extra words`, with
 `-DAPP_FLAG=ON`, `0x1F`, `.cpp` and the allowed `TheirName`.
+`Widget::paintBorder()` is in a topic file, `app::util::clamp` in a
+namespace, `Widget.DrawsFrame` a test and `app.Widget` a class.
+[The header](../src/app/Widget.h), [its folder](../src/app/), [this
+page](good.md#usage), [a heading](#usage), [a site](https://example.org/x.md)
+and ![a shot](shot.png "Shot").
 ```
 `Missing` in a fenced example is no claim.
 ```
@@ -27,6 +41,11 @@ cat >"$tree/docs/bad.md" <<'DOC'
 DOC
 cp "$tree/docs/bad.md" "$tree/docs/also.md"
 sed -i 's/^`src.*$/`OnlyInDocs` again./' "$tree/docs/also.md"
+cat >>"$tree/docs/bad.md" <<'DOC'
+`Journal::drawFrame()` is another class's; `Store::recover` was renamed,
+though `recover` is still a name of the tree. [The guide](guide.md) is
+gone and [the parent](../../up.md) is out of the tree.
+DOC
 
 fail() { echo "check-docs test: $*"; exit 1; }
 status=0
@@ -35,9 +54,13 @@ expected="docs/also.md:1: \`OnlyInDocs\`: no such name in the tree (OnlyInDocs)
 docs/also.md:2: \`Generated.h\`: no such file in the tree
 docs/also.md:2: \`OnlyInDocs\`: no such name in the tree (OnlyInDocs)
 docs/bad.md:1: \`src/app/Gadget.h\`: no such file in the tree
-docs/bad.md:1: \`Widget::drawGadget()\`: no such name in the tree (drawGadget)
+docs/bad.md:1: \`Widget::drawGadget()\`: no such name in Widget's files (drawGadget)
 docs/bad.md:2: \`Generated.h\`: no such file in the tree
-docs/bad.md:2: \`OnlyInDocs\`: no such name in the tree (OnlyInDocs)"
+docs/bad.md:2: \`OnlyInDocs\`: no such name in the tree (OnlyInDocs)
+docs/bad.md:3: \`Journal::drawFrame()\`: no such name in Journal's files (drawFrame)
+docs/bad.md:3: \`Store::recover\`: no such name in Store's files (recover)
+docs/bad.md:4: link (guide.md): no such file or folder
+docs/bad.md:5: link (../../up.md): leads out of the tree"
 [ "$status" -eq 1 ] || fail "a tree with bad references exits $status, not 1"
 [ "$(sort <<<"$out")" = "$(sort <<<"$expected")" ] || fail "flagged:
 $out
