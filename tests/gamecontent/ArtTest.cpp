@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "Art.h"
 #include "ContentError.h"
@@ -29,6 +30,31 @@ int opaqueCount(const content::IndexedImage& image, int x0, int y0, int w, int h
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x) n += opaque(image, x, y);
   return n;
+}
+
+// Pieces of the region's opaque pixels, touching at edges or corners.
+int opaquePieces(const content::IndexedImage& image, int x0, int y0, int w, int h) {
+  std::vector<bool> seen(static_cast<size_t>(w) * h);
+  int pieces = 0;
+  for (int start = 0; start < w * h; ++start) {
+    if (seen[start] || !opaque(image, x0 + start % w, y0 + start / w)) continue;
+    ++pieces;
+    std::vector<int> open{start};
+    seen[start] = true;
+    while (!open.empty()) {
+      const int at = open.back();
+      open.pop_back();
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int x = at % w + dx, y = at / w + dy;
+          if (x < 0 || y < 0 || x >= w || y >= h || seen[y * w + x] || !opaque(image, x0 + x, y0 + y)) continue;
+          seen[y * w + x] = true;
+          open.push_back(y * w + x);
+        }
+      }
+    }
+  }
+  return pieces;
 }
 
 void expectWellFormed(const content::IndexedImage& image) {
@@ -115,6 +141,12 @@ TEST(Art, RunnerSheetsHoldEveryPoseAndDifferPerTierAndRunner) {
         // A figure, on a transparent ground.
         EXPECT_GT(n, 40) << "pose " << p;
         EXPECT_LT(n, gamecontent::kRunnerWidth * gamecontent::kRunnerHeight * 3 / 4) << "pose " << p;
+        // One piece: no loose speck beside the figure (the menus show the
+        // poses large, on a plain board).
+        EXPECT_EQ(opaquePieces(sheet, p * gamecontent::kRunnerWidth, 0, gamecontent::kRunnerWidth,
+                               gamecontent::kRunnerHeight),
+                  1)
+            << "pose " << p;
       }
       palettes.insert(sheet.palette);
     }
