@@ -125,7 +125,7 @@ void SpineFrame(benchmark::State& state) {
     total += seconds;
     counted += kFramesPerIteration;
   }
-  canvas->requestState(3);
+  canvas->requestState(tq::TqCanvas::kAppQuit);
   if (plainNanosPerFrame > 0) {
     state.counters["x_plain"] = total * 1e9 / static_cast<double>(counted) / plainNanosPerFrame;
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DrawableFixtures.h"
+#include "GameRules.h"
 #include "PackFixtures.h"
 #include "VMTestEnv.h"
 #include "main_Main.h"
@@ -50,7 +51,7 @@ using Ints = VMArray<int32_t>;
 constexpr int kStill = 30;
 constexpr int kThrowers = 10;
 constexpr int kPickups = 15;
-constexpr int kFrameMs = 40;
+constexpr int kFrameMs = gamerules::kFrameMs;
 constexpr int kUpper = 100;  // the platforms' tops
 constexpr int kLower = 250;
 // Resource ids in pack 2.

@@ -138,7 +138,7 @@ using benchplay::Blit;
 using benchplay::OpRecorder;
 using Clock = std::chrono::steady_clock;
 
-constexpr int32_t kFrameMs = 40;
+constexpr int32_t kFrameMs = gamerules::kFrameMs;
 constexpr int32_t kLevels = 25;
 constexpr int kRecordedFrames = 200;
 constexpr int32_t kWidth = 240;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DrawableFixtures.h"
+#include "GameRules.h"
 #include "PackFixtures.h"
 #include "VMTestEnv.h"
 #include "javax_microedition_lcdui_Graphics.h"
@@ -39,11 +40,11 @@ namespace {
 constexpr int kCell = 16;
 constexpr int kColumns = 64;
 constexpr int kRows = 20;
-constexpr int kViewW = 240;
-constexpr int kViewH = 160;
+constexpr int kViewW = gamerules::kPlayViewWidth;
+constexpr int kViewH = gamerules::kPlayViewHeight;
 constexpr int kPool = 60;
 constexpr int kPlayers = 10;
-constexpr int kFrameMs = 40;
+constexpr int kFrameMs = gamerules::kFrameMs;
 constexpr int kUpperY = 120;  // the main objects' lower edges
 constexpr int kLowerY = 280;
 constexpr int kStartX = 40;

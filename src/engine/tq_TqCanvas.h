@@ -466,7 +466,8 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas, public vir
                                                                   int32_t scanlength, int32_t width, int32_t height,
                                                                   VMPtr<VMArray<int8_t>> palette,
                                                                   int32_t transparentIndex);
-  // The CRC-32 register update over b[off .. off + len) (no inversions).
+  // The CRC-32 register update over b[off .. off + len) (no inversions;
+  // util::Crc32, shared with the numbered records' trailer).
   static int32_t crc32(int32_t crc, VMPtr<VMArray<int8_t>> b, int32_t off, int32_t len);
   // The PNG chunk CRC of b[off .. off + len).
   static int32_t pngCrc(VMPtr<VMArray<int8_t>> b, int32_t off, int32_t len);

@@ -5,16 +5,18 @@
 // of the canvas.
 //
 // The game never calls this topic: it is kept and tested (tests/canvasdraw)
-// as the engine's own.
+// as the engine's own. Its CRC-32 is not its own: it is the engine's
+// `util::Crc32`, which the numbered records' pending saves also use
+// (tq_TqCanvas.records.cpp), so this file can go without touching saves.
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "VMThrow.h"
 #include "java_lang_IllegalArgumentException.h"
 #include "tq_Resources.h"
 #include "tq_TqCanvas.h"
+#include "tq_util_Crc32.h"
 
 namespace tq {
 
@@ -25,20 +27,6 @@ using Bytes = VMArray<int8_t>;
 constexpr int32_t kMaxStored = 32768;  // data bytes of one stored block, at most
 constexpr int32_t kAdlerBase = 65521;
 constexpr int32_t kAdlerRun = 3800;  // bytes summed before s1 and s2 are reduced
-
-// The standard CRC-32 table (reflected polynomial EDB88320), built once.
-const uint32_t* crcTable() {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table.data();
-}
 
 // b[off .. off + len) must lie inside b.
 const int8_t* checkedSlice(VMPtr<Bytes> b, int32_t off, int32_t len) {
@@ -161,10 +149,7 @@ const int8_t* sourceArea(VMPtr<Bytes> pixels, int32_t offset, int32_t scanlength
 
 int32_t TqCanvas::crc32(int32_t crc, VMPtr<VMArray<int8_t>> b, int32_t off, int32_t len) {
   const int8_t* p = checkedSlice(b, off, len);
-  const uint32_t* table = crcTable();
-  uint32_t c = static_cast<uint32_t>(crc);
-  for (int32_t i = 0; i < len; ++i) c = table[(c ^ static_cast<uint8_t>(p[i])) & 0xFF] ^ (c >> 8);
-  return static_cast<int32_t>(c);
+  return static_cast<int32_t>(util::Crc32::update(static_cast<uint32_t>(crc), p, len));
 }
 
 int32_t TqCanvas::pngCrc(VMPtr<VMArray<int8_t>> b, int32_t off, int32_t len) { return ~crc32(-1, b, off, len); }

@@ -4,11 +4,12 @@
 // A save that cannot be made by one atomic record change (any save but one
 // piece over a store of one record) goes through a pending store first:
 // the store "<n>.new" gets the new bytes followed by a trailer (their
-// length and CRC-32), in pieces; once its last piece is there the save is
-// made, and store n is rewritten from it and the pending store deleted. A
-// kill at any moment leaves either a pending store cut short beside the
-// old store n (the save never happened: the pending store is dropped) or a
-// whole pending store (the save happened: store n is rewritten from it).
+// length and CRC-32, from tq_util_Crc32.h), in pieces; once its last
+// piece is there the save is made, and store n is rewritten from it and
+// the pending store deleted. A kill at any moment leaves either a pending
+// store cut short beside the old store n (the save never happened: the
+// pending store is dropped) or a whole pending store (the save happened:
+// store n is rewritten from it).
 // Every read and save first finishes or drops what an earlier save left,
 // so store n is whole again before anything else.
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "java_lang_String.h"
 #include "javax_microedition_rms_RecordStore.h"
 #include "tq_TqCanvas.h"
+#include "tq_util_Crc32.h"
 #include "tq_util_Swallow.h"
 
 namespace tq {
@@ -137,10 +139,9 @@ void rewriteStore(const VMPtr<String>& name, const VMPtr<Bytes>& data) {
   addPieces(name, data);
 }
 
-// The standard CRC-32 of bytes[0 .. length), the one the PNG writer uses.
-uint32_t crc32(const VMPtr<Bytes>& bytes, int32_t length) {
-  return static_cast<uint32_t>(TqCanvas::pngCrc(bytes, 0, length));
-}
+// The CRC-32 of bytes[0 .. length) (tq_util_Crc32.h: stored in every
+// trailer, so it must never change).
+uint32_t crc32(const VMPtr<Bytes>& bytes, int32_t length) { return util::Crc32::of(bytes->elements(), length); }
 
 void putInt(int8_t* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<int8_t>(value >> (24 - 8 * i));

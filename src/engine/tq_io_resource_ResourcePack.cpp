@@ -139,16 +139,12 @@ VMPtr<ResourcePack::String> ResourcePack::getFileName(int32_t pack, int32_t part
 uint8_t ResourcePack::readIndex(VMPtr<Stream> in) {
   unload();
   currentPack = 0;
-  try {
-    readTables(in);
+  VMPtr<java::lang::Throwable> fault;
+  if (util::swallow<Exception, OutOfMemoryError>("an index that cannot be read or held is no pack; indexFault says why",
+                                                 util::Report::kSilent, [&] { readTables(in); }, fault)) {
     return 1;
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
-    indexFault = describe(e);
-  } catch (OutOfMemoryError* e) {
-    VMPtr<OutOfMemoryError> dropped(e);
-    indexFault = describe(e);
   }
+  indexFault = describe(fault.get());
   unload();
   return 0;
 }
@@ -247,20 +243,20 @@ void ResourcePack::ensurePack(int32_t id) {
   unload();
   if (p < 0) return;
   const int32_t toldBefore = told;
-  try {
-    VMPtr<Stream> s = openPack(p);
-    if (s) {
-      if (!readIndex(s)) tellUnreadable(getFileName(p, -1), indexFault.c_str());
-      s->close();
-    }
-  } catch (Exception* e) {
-    VMPtr<Exception> dropped(e);
+  VMPtr<java::lang::Throwable> fault;
+  if (!util::swallow<Exception, OutOfMemoryError>(
+          "a pack that cannot be read or held is told once and stays unloaded; its lookups fail",
+          util::Report::kSilent,
+          [&] {
+            VMPtr<Stream> s = openPack(p);
+            if (s) {
+              if (!readIndex(s)) tellUnreadable(getFileName(p, -1), indexFault.c_str());
+              s->close();
+            }
+          },
+          fault)) {
     unload();
-    if (told == toldBefore) tellUnreadable(getFileName(p, -1), describe(e).c_str());
-  } catch (OutOfMemoryError* e) {
-    VMPtr<OutOfMemoryError> dropped(e);
-    unload();
-    if (told == toldBefore) tellUnreadable(getFileName(p, -1), describe(e).c_str());
+    if (told == toldBefore) tellUnreadable(getFileName(p, -1), describe(fault.get()).c_str());
   }
   currentPack = p;
 }
@@ -298,18 +294,19 @@ void ResourcePack::closeQuietly(const VMPtr<Stream>& s) {
 
 void ResourcePack::readFile(VMPtr<String> name, int32_t offset, const VMPtr<Bytes>& dest) {
   VMPtr<Stream> s;
-  try {
+  const auto readAll = [&] {
     s = openFile(name);
     if (!s) _VM_throwNew<java::io::IOException>(name);
     if (offset < 0 || s->skipBytes(offset) != offset) _VM_throwNew<java::io::EOFException>();
     s->readFully(dest, 0, dest->length);
-  } catch (Exception* e) {
-    VMPtr<Exception> cause(e);
-    closeQuietly(s);
-    tellUnreadable(name, s ? describe(e).c_str() : "missing");
-    _VM_throwNew<java::lang::RuntimeException>(cause->toString());
-  }
+  };
+  VMPtr<java::lang::Throwable> cause;
+  const bool read =
+      util::swallow<Exception>("told here, then thrown on as a RuntimeException", util::Report::kSilent, readAll, cause);
   closeQuietly(s);
+  if (read) return;
+  tellUnreadable(name, s ? describe(cause.get()).c_str() : "missing");
+  _VM_throwNew<java::lang::RuntimeException>(cause->toString());
 }
 
 int32_t ResourcePack::getType(int32_t id) {

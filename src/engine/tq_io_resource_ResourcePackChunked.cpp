@@ -58,13 +58,15 @@ VMPtr<ResourcePackChunked::Stream> ResourcePackChunked::openPack(int32_t pack) {
   fileTable = nullptr;
   if (!isChunked(pack)) return Base::openPack(pack);
   VMPtr<Stream> s;
-  try {
-    s = openFile(getFileName(pack, -1));
-    readChunked(pack, s);
-  } catch (java::lang::Exception* e) {
-    failOpen(VMPtr<java::lang::Throwable>(e), s);
-  } catch (java::lang::OutOfMemoryError* e) {
-    failOpen(VMPtr<java::lang::Throwable>(e), s);
+  VMPtr<java::lang::Throwable> cause;
+  if (!util::swallow<java::lang::Exception, java::lang::OutOfMemoryError>(
+          "failOpen shows it and throws it on as a RuntimeException", util::Report::kSilent,
+          [&] {
+            s = openFile(getFileName(pack, -1));
+            readChunked(pack, s);
+          },
+          cause)) {
+    failOpen(cause, s);
   }
   closeQuietly(s);
   chunks = nullptr;

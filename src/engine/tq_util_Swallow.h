@@ -19,6 +19,17 @@
 // matches) and any C++ exception. `why` is never printed: a silent drop
 // shows nothing at all, and kStackTrace prints exactly the exception's own
 // stack trace through System.err, as an uncaught one would be shown.
+//
+// A call site may name several classes (`swallow<Exception,
+// OutOfMemoryError>`: a resource pack too large to hold is told like a
+// broken one), and may take the dropped exception back through `dropped`
+// when its fallback says what failed:
+//
+//   VMPtr<java::lang::Throwable> fault;
+//   if (!tq::util::swallow<java::lang::Exception>("told, then thrown on as a RuntimeException",
+//                                                 tq::util::Report::kSilent, [&] { readAll(s); }, fault)) {
+//     tell(fault);
+//   }
 
 #include <cstdint>
 
@@ -35,19 +46,46 @@ enum class Report : uint8_t {
   kStackTrace,
 };
 
-// Runs `call`. True when it returned; false when it threw an E, which is
-// then dropped (reported as `report` says). Anything else passes.
-template <class E, class F>
-bool swallow(const char* why, Report report, F&& call) {
-  static_cast<void>(why);  // for the reader of the call site
+namespace swallow_detail {
+
+// Runs `call` inside one try block for each class named, E the outermost:
+// true when it returned, false when it threw one of them (then in `caught`).
+template <class E, class... More, class F>
+bool runCatching(F& call, VMPtr<java::lang::Throwable>& caught) {
   try {
-    call();
-    return true;
+    if constexpr (sizeof...(More) == 0) {
+      call();
+      return true;
+    } else {
+      return runCatching<More...>(call, caught);
+    }
   } catch (E* e) {
-    VMPtr<java::lang::Throwable> dropped(e);
-    if (report == Report::kStackTrace) dropped->printStackTrace();
+    caught = VMPtr<java::lang::Throwable>(e);
     return false;
   }
+}
+
+}  // namespace swallow_detail
+
+// Runs `call`. True when it returned; false when it threw one of the
+// classes Es, which is then dropped (reported as `report` says) and put in
+// `dropped` (left as it was when `call` returned). Anything else passes.
+template <class... Es, class F>
+bool swallow(const char* why, Report report, F&& call, VMPtr<java::lang::Throwable>& dropped) {
+  static_assert(sizeof...(Es) > 0, "a swallow names the classes it drops");
+  static_cast<void>(why);  // for the reader of the call site
+  VMPtr<java::lang::Throwable> caught;
+  if (swallow_detail::runCatching<Es...>(call, caught)) return true;
+  if (report == Report::kStackTrace) caught->printStackTrace();
+  dropped = caught;
+  return false;
+}
+
+// The same, for a call site that needs no more than the result.
+template <class... Es, class F>
+bool swallow(const char* why, Report report, F&& call) {
+  VMPtr<java::lang::Throwable> dropped;
+  return swallow<Es...>(why, report, call, dropped);
 }
 
 }  // namespace tq::util

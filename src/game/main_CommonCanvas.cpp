@@ -1,5 +1,6 @@
 #include "main_CommonCanvas.h"
 
+#include "GameRules.h"
 #include "main_Main.h"
 
 VM_REGISTER_CLASS(main::CommonCanvas, "main.CommonCanvas", "tq.TqCanvas", 0);
@@ -7,8 +8,6 @@ VM_REGISTER_CLASS(main::CommonCanvas, "main.CommonCanvas", "tq.TqCanvas", 0);
 namespace main {
 
 namespace {
-
-constexpr int32_t kFramePeriodMs = 40;
 
 VMPtr<Main> controller() {
   Main::_VM_clinitCheck();
@@ -45,7 +44,7 @@ void CommonCanvas::onAppEvent(int32_t code) {
   VMPtr<Main> m = controller();
   switch (code) {
     case kAppStarted:
-      setFrameTime(kFramePeriodMs);
+      setFrameTime(gamerules::kFrameMs);
       exiting = 0;
       break;
     case kAppPaused:

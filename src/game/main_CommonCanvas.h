@@ -23,7 +23,7 @@ class CommonCanvas : public tq::TqCanvas {
   void tick() override;
   void paintFrame(VMPtr<Graphics> g) override;
   // The game's part of the event, then the engine's own handling:
-  // 0 frame period 40 ms; 1 pause; 2 full repaint, resume; 3 exit
+  // 0 frame period gamerules::kFrameMs; 1 pause; 2 full repaint, resume; 3 exit
   // (release media, shut the controller down); 4 full repaint; 5 shown.
   void onAppEvent(int32_t code) override;
 

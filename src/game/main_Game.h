@@ -12,25 +12,18 @@ namespace main {
 // The player's saved progress and the coordinates of the level in play.
 //
 // Three arrays, each kept in a numbered record of the canvas (record n is
-// the record store named "n"; the numbers, sizes and layouts are named in
-// GameRules.h):
-//   0  unlockFlags   byte[55], saved as 110 bytes (second half 0): bytes
-//                    0..4 the tier page's entries, then ten bytes per
-//                    group g at 5 + 10 g, byte 5 + 10 g + s for stage s;
-//   1  progressFlags byte[262], saved as 524 bytes: finished levels
-//                    (s + 25 t + 5 g), finished with grade 3 (+ 125),
-//                    finished tiers (250 + t), all tiers (255), perfect
-//                    tiers (256 + t), all perfect (261);
-//   2  bestGrades    int[250], saved as 1000 bytes big-endian, the best
-//                    grade 0..3 of level s + 50 t + 10 g.
+// the record store named "n"): unlockFlags in kUnlockRecord, progressFlags
+// in kProgressRecord, bestGrades in kBestRecord. Their lengths, stored
+// sizes and layouts (which flag or grade of which level sits where) are
+// named in GameRules.h, and only there.
 // Flags are 0 or 1 in memory and on disk (a stored non-zero byte loads as
 // 1). A missing record is built fresh and written at once. A record
 // shorter than its elements gives the elements it holds whole; the rest
 // take their fresh values and the record is written back complete, so the
-// player's progress survives a cut record. A loaded grade outside 0..3 is
-// brought to the nearer end, and the first tier entry and stage 0 of group
-// 0 (unlock bytes 0 and 5) are always open; a store that needed either is
-// written back at once.
+// player's progress survives a cut record. A loaded grade outside 0 to
+// kTopGrade is brought to the nearer end, and the tier page's first entry
+// and stage 0 of group 0 (unlock flags 0 and unlockIndex(0, 0)) are always
+// open; a store that needed either is written back at once.
 //
 // Each load or save sets the canvas's shared read or write buffer and
 // uses it to the end without anything in between that could yield.
@@ -76,7 +69,7 @@ class Game : public virtual java::lang::Object {
   // Forces the first tier entry and stage 0 of group 0 open; true when one
   // was closed.
   static bool openFirstLevel();
-  // Brings every best grade into 0..3; true when one was outside.
+  // Brings every best grade into 0 to kTopGrade; true when one was outside.
   static bool clampGrades();
   VMPtr<VMArray<int8_t>> saveFlags(int32_t record, VMPtr<VMArray<int8_t>> flags, int32_t size);
 };

@@ -51,8 +51,8 @@ class InGame : public ui::Scene {
   // States of `state`.
   enum PlayState : int32_t { kLoading = 0, kPlaying = 1, kMenu = 2, kLevelFailed = 3, kResults = 4 };
 
-  static constexpr int32_t kViewWidth = gamerules::kGameWidth;
-  static constexpr int32_t kViewHeight = 160;
+  static constexpr int32_t kViewWidth = gamerules::kPlayViewWidth;
+  static constexpr int32_t kViewHeight = gamerules::kPlayViewHeight;
   static constexpr int32_t kHudLayers = 16;
   static constexpr int32_t kOverlayLayers = 2;
   static constexpr int32_t kHudDepth = 41;
@@ -68,9 +68,9 @@ class InGame : public ui::Scene {
   static constexpr int32_t kFarRows = 20;
   // Pool handles per barrier: the barrier and up to five children.
   static constexpr int32_t kHandlesPerBarrier = 1 + InGameBarrier::kChildren;
-  // Pixels per second of the forward step: 5 px per 40 ms.
+  // Pixels per second of the forward step: 5 px per frame period.
   static constexpr int32_t kStepPixels = 5;
-  static constexpr int32_t kStepMs = 40;
+  static constexpr int32_t kStepMs = gamerules::kFrameMs;
 
   // HUD graphics.
   static constexpr int32_t kHudGobs = 0x0C07;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "GameRules.h"
 #include "VMArray.h"
 #include "VMClassKit.h"
 #include "scene_maingame_InGameObject.h"
@@ -61,10 +62,11 @@ class InGameBarrier : public InGameObject {
   static constexpr int32_t kQuickThrowEveryMs = 1000;
   static constexpr int32_t kNoAim = -111;
   static constexpr int32_t kMostBounces = 8;
-  static constexpr int32_t kViewWidth = 240;
-  static constexpr int32_t kViewHeight = 160;
+  // The play scene's view (InGame::kViewWidth and kViewHeight).
+  static constexpr int32_t kViewWidth = gamerules::kPlayViewWidth;
+  static constexpr int32_t kViewHeight = gamerules::kPlayViewHeight;
 
-  // Kind 0, a 240 x 160 view.
+  // Kind 0, a view of the play scene's size.
   VMPtr<InGameBarrier> _VM_init();
 
   virtual void setKind(int32_t k) { kind = k; }

@@ -1,6 +1,6 @@
-// The engine's one way to drop an exception: exactly the named Java class
-// (and its subclasses) is dropped, everything else passes unchanged, and a
-// silent drop shows nothing.
+// The engine's one way to drop an exception: exactly the named Java classes
+// (and their subclasses) are dropped, everything else passes unchanged, a
+// silent drop shows nothing, and the call site may take the dropped one back.
 
 #include <gtest/gtest.h>
 
@@ -42,11 +42,11 @@ void fail(Throws what) {
 }
 
 // What happened: "returned", "dropped", or the class that passed.
-template <class E>
+template <class... E>
 std::string outcome(Throws what) {
   try {
     bool ran = false;
-    const bool returned = swallow<E>("a test", Report::kSilent, [&] {
+    const bool returned = swallow<E...>("a test", Report::kSilent, [&] {
       fail(what);
       ran = true;
     });
@@ -71,6 +71,7 @@ TEST(Swallow, DropsOnlyTheNamedClassAndItsSubclasses) {
   };
   auto* const exceptions = &outcome<java::lang::Exception>;
   auto* const ioExceptions = &outcome<java::io::IOException>;
+  auto* const ioOrMemory = &outcome<java::io::IOException, java::lang::OutOfMemoryError>;
   const Case cases[] = {
       {"Exception, nothing thrown", exceptions, Throws::kNothing, "returned"},
       {"Exception drops a subclass", exceptions, Throws::kIOException, "dropped"},
@@ -79,8 +80,25 @@ TEST(Swallow, DropsOnlyTheNamedClassAndItsSubclasses) {
       {"IOException drops itself", ioExceptions, Throws::kIOException, "dropped"},
       {"IOException drops EOFException", ioExceptions, Throws::kEOFException, "dropped"},
       {"IOException lets a sibling pass", ioExceptions, Throws::kRuntimeException, "RuntimeException passed"},
+      {"two classes, nothing thrown", ioOrMemory, Throws::kNothing, "returned"},
+      {"two classes drop the first's subclass", ioOrMemory, Throws::kEOFException, "dropped"},
+      {"two classes drop the second", ioOrMemory, Throws::kOutOfMemoryError, "dropped"},
+      {"two classes let a third pass", ioOrMemory, Throws::kRuntimeException, "RuntimeException passed"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.swallowing(c.thrown), c.expected) << c.name;
+}
+
+TEST(Swallow, HandsBackTheDroppedExceptionAndKeepsItWhenNothingWasDropped) {
+  VMTestEnv::start();
+  VMPtr<java::io::IOException> thrown = java::io::IOException::_VM_new();
+  thrown->_VM_init(java::lang::String::_VM_fromUTF8("disk gone"));
+  VMPtr<java::lang::Throwable> dropped;
+  const bool returned = swallow<java::lang::Exception, java::lang::OutOfMemoryError>(
+      "a test", Report::kSilent, [&] { _VM_throw(thrown); }, dropped);
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(dropped.get(), static_cast<java::lang::Throwable*>(thrown.get()));
+  EXPECT_TRUE(swallow<java::lang::Exception>("a test", Report::kSilent, [] {}, dropped));
+  EXPECT_EQ(dropped.get(), static_cast<java::lang::Throwable*>(thrown.get()));
 }
 
 TEST(Swallow, TheExitCarrierAndCppExceptionsPassEvenAThrowableSwallow) {

@@ -32,6 +32,7 @@ void setFlags(VMArray<int8_t>* flags, int32_t from, int32_t n) {
 }
 
 TEST(LevelFinished, GradesFlagsUnlocksAndCodes) {
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   const std::vector<Case> cases = {
       {"14 items: grade 2, next stage", 0, 0, 0, 14, [] {}, {}, 2, true, true},
       {"15 items: grade 3", 1, 2, 3, 15, [] {}, {}, 3, true, true},

@@ -1,5 +1,7 @@
 #include "MenuEnv.h"
 
+#include "GameRules.h"
+
 namespace gametest {
 
 using scene::SceneManager;
@@ -7,7 +9,7 @@ using scene::menu::MenuScene;
 
 namespace {
 
-constexpr int32_t kFrameMs = 40;
+constexpr int32_t kFrameMs = gamerules::kFrameMs;
 constexpr int32_t kMaxLoadFrames = 50;
 
 std::array<int32_t, 2> centre(int32_t x, int32_t y, int32_t w, int32_t h) { return {x + w / 2, y + h / 2}; }

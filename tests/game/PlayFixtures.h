@@ -4,10 +4,11 @@
 // game's fixture packs: one 16 x 16 sprite drawn with its corner at
 // (-8, -16) (an object's y is its lower edge), and animation sets of
 // twelve animations over one frame that shows it, with one box
-// (-8, -16, 16, 16) of a given type. Every step lasts 40 ms, one frame
-// at the frame time the tests set. A moving animation of one endless
-// step moves twice its step in its first frame (the step's offset counts
-// from 0, then the loop carries it), then its step a frame.
+// (-8, -16, 16, 16) of a given type. Every step lasts the frame period
+// (kStepMs), one frame at the frame time the tests set. A moving
+// animation of one endless step moves twice its step in its first frame
+// (the step's offset counts from 0, then the loop carries it), then its
+// step a frame.
 //
 //   kSprites, kChildSprites: the sprite set (twice, for a quick thrower's
 //     children at id + 1);
@@ -27,6 +28,7 @@
 #include <filesystem>
 
 #include "ByteWriter.h"
+#include "GameRules.h"
 
 namespace gametest::play {
 
@@ -38,7 +40,7 @@ constexpr int32_t barrierSet(int32_t type) { return kPack * 1024 + 4 + type; }
 constexpr int32_t kBoxlessSet = kPack * 1024 + 12;
 constexpr int32_t kPickupSet = kPack * 1024 + 13;
 constexpr int32_t kSize = 16;
-constexpr int32_t kStepMs = 40;
+constexpr int32_t kStepMs = gamerules::kFrameMs;
 constexpr int32_t kFallStep = 4;
 constexpr int32_t kWalkStep = 2;
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "GameRules.h"
 #include "PlayEnv.h"
 #include "PlayScenePacks.h"
 #include "scene_SceneManager.h"
@@ -22,7 +23,7 @@ inline std::array<int32_t, 4> four(const VMPtr<VMArray<int32_t>>& a) { return {a
 
 struct PlaySceneEnv {
   using InGame = scene::maingame::InGame;
-  static constexpr int32_t kFrameMs = 40;
+  static constexpr int32_t kFrameMs = gamerules::kFrameMs;
 
   // `level` as the level of (group, stage), at tier `tier`; the
   // controller's first update (the scene manager and the logo).

@@ -33,6 +33,7 @@ struct Stores {
   }
 };
 
+// Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
 Bytes freshUnlocks() {
   Bytes b(110);
   b[0] = 1;
@@ -52,6 +53,7 @@ std::vector<int32_t> ints(const Bytes& b) {
 TEST(SavedProgress, NoStoresGiveFreshStoresWrittenAtOnce) {
   Stores s;
   VMPtr<Game> game = s.load();
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   EXPECT_EQ(s.get(0), freshUnlocks());
   EXPECT_EQ(s.get(1), Bytes(524));
   EXPECT_EQ(s.get(2), Bytes(1000));
@@ -67,6 +69,7 @@ TEST(SavedProgress, NoStoresGiveFreshStoresWrittenAtOnce) {
 TEST(SavedProgress, StoredFlagsLoadAsOneAndSaveBackAsOne) {
   Stores s;
   Bytes unlocks = freshUnlocks();
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   unlocks[7] = 9;
   unlocks[54] = static_cast<uint8_t>(-1);
   unlocks[60] = 5;  // past the flags: not read, not kept
@@ -104,6 +107,7 @@ TEST(SavedProgress, ShortRecordsKeepWhatTheyHoldAndAreCompleted) {
   struct Case {
     size_t unlocks, progress, best;
   };
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   for (const Case& k : {Case{0, 0, 0}, Case{3, 100, 7}, Case{54, 261, 999}, Case{6, 1, 4}}) {
     SCOPED_TRACE(k.unlocks);
     Stores s;
@@ -133,6 +137,7 @@ TEST(SavedProgress, ShortRecordsKeepWhatTheyHoldAndAreCompleted) {
 // store is written back mended; a store that needed nothing is left as it
 // is (its extra tail byte stays).
 TEST(SavedProgress, ValuesOutOfRangeAreMendedAndWrittenBack) {
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   auto grades = [](std::vector<std::pair<size_t, uint32_t>> at) {
     Bytes b(1001);
     for (auto [i, v] : at) {

@@ -116,6 +116,7 @@ TEST_F(PlayFlow, StageZeroOfGroupZeroToTheResultsAndTheNextLevel) {
   EXPECT_EQ(p.itemIds(), std::vector<int32_t>({kNextLevel, kPlayAgain}));
 
   Bytes unlocks = before[0], progress = before[1], best = before[2];
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   unlocks[6] = 1;
   progress[0] = progress[125] = 1;
   best[3] = 3;
@@ -271,6 +272,7 @@ TEST_F(PlayFlow, ThePlatformsPauseAndResumeOpenThePauseMenu) {
 // all tiers done (5) and all perfect (11); the tally shows them last
 // first, each until a tap, and the progress store holds the new flags.
 TEST_F(PlayFlow, AwardsFromSeededStoresAreShownLastFirst) {
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   Bytes progress(524);
   for (int i = 1; i < 25; ++i) progress[static_cast<size_t>(i)] = progress[static_cast<size_t>(125 + i)] = 1;
   for (int t = 1; t < 5; ++t) progress[static_cast<size_t>(250 + t)] = progress[static_cast<size_t>(256 + t)] = 1;

@@ -32,6 +32,7 @@ namespace {
 constexpr size_t kSizes[gamerules::kRecords] = {gamerules::kUnlockBytes, gamerules::kProgressBytes,
                                                gamerules::kBestBytes};
 
+// Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
 // Progress of a player some way in: tier 1 open, group 2's stages 0 and 3
 // open, levels finished with grades.
 Bytes seededUnlocks() {
@@ -60,6 +61,7 @@ std::string digitsOf(int32_t store, const Bytes& bytes) {
   if (store == gamerules::kBestRecord) {
     for (size_t i = 0; i + 3 < bytes.size(); i += 4) out += std::to_string(bytes[i + 3]);
   } else {
+    // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
     const size_t count = store == 0 ? 55 : 262;
     for (size_t i = 0; i < count; ++i) out += bytes[i] ? '1' : '0';
   }
@@ -147,6 +149,7 @@ std::chrono::microseconds timeToTheLastWrite() {
 TEST(Progress, ASigkillAtARandomMomentLeavesEveryStoreOldOrNew) {
   const int64_t writes = timeToTheLastWrite().count();
   const Bytes whole[3] = {seededUnlocks(), seededProgress(), seededBest()};
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   Bytes fresh[3] = {Bytes(110), Bytes(gamerules::kProgressBytes), Bytes(gamerules::kBestBytes)};
   fresh[0][0] = fresh[0][5] = 1;
   const size_t cut[3] = {30, 100, 40};
@@ -220,6 +223,7 @@ int64_t recordingFrameMicros() {
 // Earlier progress: group 2 open, levels 10 and 30 done, level 10 with
 // grade 2; nothing of level 0.
 void earlierProgress(Bytes (&stores)[3]) {
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   stores[0] = Bytes(110);
   stores[1] = Bytes(gamerules::kProgressBytes);
   stores[2] = Bytes(gamerules::kBestBytes);
@@ -253,6 +257,7 @@ TEST(Progress, ASigkillDuringOrAfterTheLevelEndsSavesLeavesEveryStoreOldOrNew) {
     for (int32_t store = 0; store < gamerules::kRecords; ++store) before[store] = after[store] = game.record(store);
     // Stage 0 of group 0 with all fifteen items: grade 3, the level and
     // its perfect flag, stage 1 open.
+    // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
     after[0][6] = 1;
     after[1][0] = after[1][125] = 1;
     after[2][3] = 3;
@@ -324,6 +329,7 @@ TEST(Progress, ASigkillRoundTheLevelEndOverOneOrTwoRecordStoresLeavesEveryStoreO
   Bytes before[3];
   earlierProgress(before);
   Bytes after[3] = {before[0], before[1], before[2]};
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   after[0][6] = 1;
   after[1][0] = after[1][125] = 1;
   after[2][3] = 3;

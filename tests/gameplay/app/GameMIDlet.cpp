@@ -50,6 +50,7 @@
 
 #include "CeHeadlessBackend.h"
 #include "DeviceProfile.h"
+#include "GameRules.h"
 #include "HALEvents.h"
 #include "HALGlobalLock.h"
 #include "HALShell.h"
@@ -71,7 +72,7 @@ namespace gamedriver {
 
 namespace {
 
-constexpr int64_t kFrameMs = 40;
+constexpr int64_t kFrameMs = gamerules::kFrameMs;
 // The tick counter's reading at the start, and the wall clock's date then:
 // 2026-01-01 00:00:00 UTC.
 constexpr int64_t kStartTick = 1000000;

@@ -8,6 +8,7 @@
 
 #include "CheckSupport.h"
 #include "ContentValidator.h"
+#include "GameRules.h"
 #include "GameTexts.h"
 #include "javax_microedition_lcdui_Graphics.h"
 #include "javax_microedition_lcdui_Image.h"
@@ -24,6 +25,9 @@ using Ints = VMArray<int32_t>;
 using Chars = VMArray<char16_t>;
 using javax::microedition::lcdui::Graphics;
 using javax::microedition::lcdui::Image;
+using gamerules::kGameHeight;
+using gamerules::kGameWidth;
+using gamerules::kTiers;
 
 std::set<int> range(int first, int last) {
   std::set<int> out;
@@ -50,7 +54,7 @@ const std::map<int, SetBoxes>& interfaceBoxes() {
     t[0xC01] = {};
     // The HUD: the counter's text box, the pause box, the controls.
     SetBoxes hud = {{0, {{0}, {}}}, {1, {{5}, {}}}, {13, {{0}, {}}}};
-    for (int tier = 0; tier < 5; ++tier) {
+    for (int tier = 0; tier < kTiers; ++tier) {
       hud[2 * tier + 2] = {{1, 2}, {}};
       hud[2 * tier + 3] = {{3, 4}, {}};
     }
@@ -68,7 +72,7 @@ const std::map<int, SetBoxes>& interfaceBoxes() {
     // The menu art: the tier bands' list bounds, the level board, the stage
     // button's stars, the gallery.
     SetBoxes art = {{11, {range(0, 5), {}}}, {12, {range(0, 2), {}}}, {13, {range(0, 12), {}}}};
-    for (int tier = 0; tier < 5; ++tier) art[tier + 1] = {{0}, {}};
+    for (int tier = 0; tier < kTiers; ++tier) art[tier + 1] = {{0}, {}};
     t[0x1001] = art;
     t[0x1002] = {};
     t[0x1003] = {{0, {{0, 5}, {}}}, {1, {{0, 3, 5}, {}}}};
@@ -247,27 +251,28 @@ void ContentValidator::checkResultsFrame(const ManifestResource& r, const VMPtr<
   VMPtr<Ints> box = Ints::create(5);
   set->getBoxes(kOverlayFrame, 0, box, 0);
   const int32_t h = box->at(3) / 2;
-  const int32_t x0 = 120 + box->at(0), y0 = 160 + box->at(1) + h, w = box->at(2);
+  const int32_t cx = kGameWidth / 2, cy = kGameHeight / 2;
+  const int32_t x0 = cx + box->at(0), y0 = cy + box->at(1) + h, w = box->at(2);
   if (w <= 0 || h <= 0) return fault(r, at("frame", kOverlayFrame) + " has no box 0 for the results list's bounds");
   set->setGobs(tq::ResourcesExt::getGobs(*r.sprites));
   // Drawn over black and over white: a pixel is clear where both stay the
   // ground they were drawn over.
   auto render = [&](int32_t ground, bool withFrame) {
-    VMPtr<Image> image = Image::createImage(240, 320);
+    VMPtr<Image> image = Image::createImage(kGameWidth, kGameHeight);
     VMPtr<Graphics> g = image->getGraphics();
     g->setColor(ground);
-    g->fillRect(0, 0, 240, 320);
-    if (withFrame) set->paintFrame(g, kResultsListFrame, 120, 160, 0);
-    VMPtr<Ints> pixels = Ints::create(240 * 320);
-    image->getRGB(pixels, 0, 240, 0, 0, 240, 320);
+    g->fillRect(0, 0, kGameWidth, kGameHeight);
+    if (withFrame) set->paintFrame(g, kResultsListFrame, cx, cy, 0);
+    VMPtr<Ints> pixels = Ints::create(kGameWidth * kGameHeight);
+    image->getRGB(pixels, 0, kGameWidth, 0, 0, kGameWidth, kGameHeight);
     return pixels;
   };
   VMPtr<Ints> black = render(0x000000, true), white = render(0xFFFFFF, true);
   VMPtr<Ints> blackGround = render(0x000000, false), whiteGround = render(0xFFFFFF, false);
   int covered = 0;
-  for (int32_t y = std::max(0, y0); y < std::min(320, y0 + h); ++y) {
-    for (int32_t x = std::max(0, x0); x < std::min(240, x0 + w); ++x) {
-      const int32_t i = y * 240 + x;
+  for (int32_t y = std::max(0, y0); y < std::min(kGameHeight, y0 + h); ++y) {
+    for (int32_t x = std::max(0, x0); x < std::min(kGameWidth, x0 + w); ++x) {
+      const int32_t i = y * kGameWidth + x;
       covered += black->at(i) != blackGround->at(i) || white->at(i) != whiteGround->at(i);
     }
   }

@@ -46,9 +46,10 @@ using Barriers = VMArray<InGameBarrier>;
 using gamecontent::Tap;
 using gamecontent::TapRegion;
 
-constexpr int kFrameMs = 40;
+constexpr int kFrameMs = gamerules::kFrameMs;
 constexpr int kStep = 5;  // ((40 * 5000) / 40) / 1000 pixels a frame
-constexpr int kViewWidth = 240;
+constexpr int kViewWidth = gamerules::kPlayViewWidth;
+constexpr int kViewHeight = gamerules::kPlayViewHeight;
 constexpr int kLoadingTicks = 15;
 constexpr int kKnockedOut = 11;
 // The pick-ups: the interface pack's set, value 0 an item, and the look a
@@ -79,7 +80,7 @@ class Round {
     loader_->levelNumber = -1;
     loader_->load(level);
     for (int i = 0; i < 2; ++i) loader_->pairA->at(i) = loader_->pairB->at(i) = 0;
-    viewHeight_ = std::min(160, loader_->height * loader_->scaleB / 2);
+    viewHeight_ = std::min(kViewHeight, loader_->height * loader_->scaleB / 2);
     map_ = tq::CellLayer::create(kViewWidth, viewHeight_);
     // The play scene's room for sprites.
     map_->setPoolCapacity(loader_->itemGroupSize +
@@ -214,8 +215,8 @@ class Round {
     const int sA = loader_->scaleA, sB = loader_->scaleB;
     if (first_) {
       first_ = false;
-      viewY_[0] = std::max(0, loader_->pointBY + 4 * sB - 160);
-      viewY_[1] = std::min(loader_->pointAY + 4 * sB - 160, loader_->height * sB - viewHeight_);
+      viewY_[0] = std::max(0, loader_->pointBY + 4 * sB - kViewHeight);
+      viewY_[1] = std::min(loader_->pointAY + 4 * sB - kViewHeight, loader_->height * sB - viewHeight_);
       viewY_[2] = viewY_[0];
       viewY_[3] = viewY_[1];
     }
@@ -253,7 +254,7 @@ class Round {
   VMPtr<Barriers> barriers_;
   VMPtr<Barriers> pickups_;
   std::vector<bool> missed_;
-  int viewHeight_ = 160;
+  int viewHeight_ = kViewHeight;
   int viewX_[4] = {0, 0, 0, 0};
   int viewY_[4] = {0, 0, 0, 0};
   bool first_ = true;

@@ -134,9 +134,8 @@ std::vector<PlayProblem> levelPlayProblems(LevelPlay& play, const std::filesyste
 }
 
 int reactionFrames(int tier) {
-  constexpr int kFrameMs = 40;
   const int ms = 3000 - 250 * tier;
-  return (ms + kFrameMs - 1) / kFrameMs;
+  return (ms + gamerules::kFrameMs - 1) / gamerules::kFrameMs;
 }
 
 int framesFor(const std::filesystem::path& game, int n) {

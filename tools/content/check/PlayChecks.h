@@ -31,7 +31,7 @@ inline constexpr int kFirstNoRandomWin = kLevels - 10;
 // The playing frames at the start of a level in which no input is needed
 // and nothing can end the level: three seconds at tier 0, a quarter of a
 // second less each tier, two seconds at tier 4 (75, 69, 63, 57 and 50
-// frames of 40 ms, rounded up).
+// frames of gamerules::kFrameMs, rounded up).
 int reactionFrames(int tier);
 
 // One problem of the levels: the level it is about (0 to 24) and what.

@@ -233,7 +233,8 @@ class LevelRules {
     if (far == 0) return;
     const auto farSize = imageSize(far);
     if (!farSize || farSize->first != playtables::kFarWidth || farSize->second != playtables::kFarHeight) {
-      problem("its group's far image " + hex(far) + " is missing or not 240 x 320");
+      problem("its group's far image " + hex(far) + " is missing or not " + n(playtables::kFarWidth) + " x " +
+              n(playtables::kFarHeight));
     }
   }
 

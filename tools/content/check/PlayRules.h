@@ -29,7 +29,7 @@ ManifestResource withGameFields(const ManifestResource& level);
 // header block; 16 x 16 cells on a one-row tile sheet (a positive id, an
 // image 16 pixels high and 16 per palette column) whose palette is no
 // longer than its row; at most 20 rows and 15 to 1023 columns; the group's
-// far image 240 x 320; positions in map pixels (row length the map's
+// far image of the game area's size; positions in map pixels (row length the map's
 // pixel width, origin 0, 0) and inside the map; one group per family and
 // no text list; both start points, each above a platform; every barrier's
 // and landscape piece's sets present, a thrower's (kind 5) children at

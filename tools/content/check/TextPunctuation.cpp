@@ -1,5 +1,7 @@
 #include "TextPunctuation.h"
 
+#include "GameIds.h"
+
 namespace content::check {
 
 namespace {
@@ -63,8 +65,8 @@ void spanishFaults(const std::u16string& text, std::vector<std::string>& faults)
 }  // namespace
 
 TextLanguage tableLanguage(int resourceId) {
-  if (resourceId == 0x5002) return TextLanguage::French;
-  if (resourceId == 0x5003) return TextLanguage::Spanish;
+  if (resourceId == gameids::kTranslationFrench) return TextLanguage::French;
+  if (resourceId == gameids::kTranslationSpanish) return TextLanguage::Spanish;
   return TextLanguage::Other;
 }
 

@@ -11,7 +11,8 @@ namespace content::check {
 enum class TextLanguage { Other, French, Spanish };
 
 // The language of one of the game's translation tables, by resource id
-// (0x5002 French, 0x5003 Spanish; the others need no rule of their own).
+// (gameids::kTranslationFrench and kTranslationSpanish; the others need
+// no rule of their own).
 TextLanguage tableLanguage(int resourceId);
 
 // The results list's title as the game puts it together from texts 18 and

@@ -8,6 +8,7 @@
 
 #include "BmpReader.h"
 #include "ContentError.h"
+#include "GameRules.h"
 #include "GlyphSets.h"
 #include "ImageOps.h"
 
@@ -120,7 +121,8 @@ content::IndexedImage wrapWithoutSeam(const content::IndexedImage& picture) {
 
 content::IndexedImage farImage(const std::filesystem::path& art, const FarImage& far) {
   content::IndexedImage image = readPk2(art, far.file);
-  require(image.width == 240 && image.height == 320, far.file, "is not 240 x 320");
+  require(image.width == gamerules::kGameWidth && image.height == gamerules::kGameHeight, far.file,
+          "is not " + std::to_string(gamerules::kGameWidth) + " x " + std::to_string(gamerules::kGameHeight));
   if (far.hue != 0) recolour(image, far.hue);
   return wrapWithoutSeam(image);
 }
@@ -145,7 +147,8 @@ content::IndexedImage tileSheet(const std::filesystem::path& art, int terrain) {
 }
 
 content::IndexedImage runnerSheet(const std::filesystem::path& art, int tier, int runner) {
-  require(tier >= 0 && tier < 5 && runner >= 0 && runner < 2, "runner", "tier 0..4 and runner 0..1");
+  require(tier >= 0 && tier < gamerules::kTiers && runner >= 0 && runner < 2, "runner",
+          "tier 0.." + std::to_string(gamerules::kTiers - 1) + " and runner 0..1");
   const content::IndexedImage source = readPk2(art, "rooster-cut.bmp", kRoosterGround);
   const int poses = static_cast<int>(Pose::Count);
   content::IndexedImage sheet{poses * kRunnerWidth, kRunnerHeight, {}, source.palette};
@@ -204,15 +207,16 @@ content::IndexedImage icon(const std::filesystem::path& art, Icon which, int siz
 }
 
 content::IndexedImage award(const std::filesystem::path& art, int award) {
-  require(award >= 0 && award <= 11, "award " + std::to_string(award), "is not 0..11");
-  const bool trophy = award >= 6;
-  const int tier = award % 6;  // 5: every tier
+  require(award >= 0 && award < gamerules::kFlaggedAwards, "award " + std::to_string(award),
+          "is not 0.." + std::to_string(gamerules::kFlaggedAwards - 1));
+  const bool trophy = award >= gamerules::kAwardTierPerfect;
+  const int tier = award - (trophy ? gamerules::kAwardTierPerfect : gamerules::kAwardTierDone);  // kTiers: every tier
   const Icon which = trophy ? Icon::Trophy : Icon::Ribbon;
   // Gold for every tier (the trophy is gold already); else the picture's
   // own colour turned per tier.
-  const uint32_t gold = tier == 5 && !trophy ? 0xFFC830 : 0;
+  const uint32_t gold = tier == gamerules::kTiers && !trophy ? 0xFFC830 : 0;
   content::IndexedImage image = palettise(iconPicture(art, which, kAwardSize, gold));
-  if (tier < 5) recolour(image, tier * 72 + (trophy ? 36 : 180));
+  if (tier < gamerules::kTiers) recolour(image, tier * 72 + (trophy ? 36 : 180));
   if (gold != 0) recolour(image, 0, 1.0, 2.2);  // the dark ribbon brightened to gold
   return image;
 }
@@ -260,7 +264,8 @@ content::IndexedImage logo(const std::filesystem::path& game) {
 }
 
 content::IndexedImage panel(int w, int h) {
-  require(w >= 12 && h >= 12 && w <= 240 && h <= 320, "panel", "12 x 12 to 240 x 320");
+  require(w >= 12 && h >= 12 && w <= gamerules::kGameWidth && h <= gamerules::kGameHeight, "panel",
+          "12 x 12 to " + std::to_string(gamerules::kGameWidth) + " x " + std::to_string(gamerules::kGameHeight));
   constexpr uint8_t kClear = 0, kFill = 1, kBorder = 2;
   content::IndexedImage image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, kFill),
                               {0x00000000, 0xFFE3CA83, 0xFF82451A}};

@@ -4,8 +4,8 @@
 // file's package, version, crop and licence), turned at build time into the
 // images the game draws:
 //
-// - far backgrounds, 240 x 320, from Pekka Kana 2 scenery (one per
-//   terrain pack with a far layer; the fifth terrain has none);
+// - far backgrounds of the game area's size, from Pekka Kana 2 scenery
+//   (one per terrain pack with a far layer; the fifth terrain has none);
 // - tile sheets, one row of 16 x 16 tiles per terrain, from a Pekka Kana 2
 //   tile sheet halved and recoloured for the terrain;
 // - runner sheets, one row of 16 x 30 poses (walk, jump, fall, hurt), from

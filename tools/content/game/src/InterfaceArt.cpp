@@ -6,6 +6,7 @@
 
 #include "Art.h"
 #include "ContentError.h"
+#include "GameRules.h"
 #include "ImageOps.h"
 #include "InterfaceDrawing.h"
 
@@ -25,9 +26,15 @@ constexpr uint32_t kTan = 0xE3CA83;
 constexpr uint32_t kBrown = 0x82451A;
 constexpr uint32_t kCream = 0xF6E7B8;
 constexpr uint32_t kGold = 0xFFD040;
-constexpr uint32_t kTierColours[5] = {0x4CAF50, 0x3F7FD0, 0x9C5FC8, 0xE08A2C, 0xD04848};
+constexpr uint32_t kTierColours[gamerules::kTiers] = {0x4CAF50, 0x3F7FD0, 0x9C5FC8, 0xE08A2C, 0xD04848};
 
 // --- Layout: positions the game reads from the boxes and the samples ------
+
+// The game area, its centre (where the screens draw their backdrops and
+// boards) and the play views (one a runner: B's the upper, A's the lower).
+constexpr int kGameW = gamerules::kGameWidth, kGameH = gamerules::kGameHeight;
+constexpr int kCentreX = kGameW / 2, kCentreY = kGameH / 2;
+constexpr int kViewW = gamerules::kPlayViewWidth, kViewH = gamerules::kPlayViewHeight;
 
 // Rows of the lists (decoration frames 0 and 1), answer buttons (frame 2).
 constexpr int kRowW = 176, kRowH = 26;
@@ -230,19 +237,20 @@ InterfaceKit hudKit(const std::filesystem::path& game, int sheet) {
   fillRect(pause, 9, 8, 3, 10, 0xFFFFFF);
   fillRect(pause, 15, 8, 3, 10, 0xFFFFFF);
   const int pauseSprite = k.add(pause);
-  int up[5], down[5];
-  for (int t = 0; t < 5; ++t) up[t] = k.add(arrowPicture(kTierColours[t], true));
-  for (int t = 0; t < 5; ++t) down[t] = k.add(arrowPicture(kTierColours[t], false));
+  int up[gamerules::kTiers], down[gamerules::kTiers];
+  for (int t = 0; t < gamerules::kTiers; ++t) up[t] = k.add(arrowPicture(kTierColours[t], true));
+  for (int t = 0; t < gamerules::kTiers; ++t) down[t] = k.add(arrowPicture(kTierColours[t], false));
   const int results = k.add(boxPicture(80, 24, kCream, kBrown));
   k.frame({{counter, -kCounterW / 2, 0}}, typedBoxes(1, {{0, -30, 3, 60, 18}}));  // 0, at (120, 0)
   k.frame({{pauseSprite, -kPauseSize - 3, -kPauseSize - 3}}, typedBoxes(6, {{5, -32, -32, 32, 32}}));  // 1, at (240, 320)
-  for (int t = 0; t < 5; ++t) {
+  for (int t = 0; t < gamerules::kTiers; ++t) {
     // Runner A's controls, drawn at (0, 160): its view is the lower half;
     // a touch on the left half jumps (box 1), on the right half drops (box 2).
-    k.frame({{up[t], 4, 138}, {down[t], 184, 138}}, typedBoxes(3, {{1, 0, 0, 120, 160}, {2, 120, 0, 120, 160}}));
+    k.frame({{up[t], 4, 138}, {down[t], 184, 138}},
+            typedBoxes(3, {{1, 0, 0, kViewW / 2, kViewH}, {2, kViewW / 2, 0, kViewW / 2, kViewH}}));
     // Runner B's, drawn at (240, 160), over the upper half (boxes 3 and 4).
     k.frame({{up[t], -236, -20}, {down[t], -22, -20}},
-            typedBoxes(5, {{3, -240, -160, 120, 160}, {4, -120, -160, 120, 160}}));
+            typedBoxes(5, {{3, -kViewW, -kViewH, kViewW / 2, kViewH}, {4, -kViewW / 2, -kViewH, kViewW / 2, kViewH}}));
   }
   k.frame({});                                                 // 12: nothing
   k.frame({{results, 0, 0}}, typedBoxes(1, {{0, 2, 3, 76, 18}}));  // 13: the count on the results panel
@@ -418,7 +426,7 @@ InterfaceKit menuArtKit(const std::filesystem::path& game, int sheet) {
   // Frames 1 to 5: a tier's band (box 0: the list's bounds); 6 to 10: its
   // runners and ribbon beside the group picture.
   const RgbaImage star = iconPicture(game, Icon::Star, 18);
-  for (int t = 0; t < 5; ++t) {
+  for (int t = 0; t < gamerules::kTiers; ++t) {
     RgbaImage band = boxPicture(208, 40, kTierColours[t], kBrown);
     drawOver(band, runnerPose(game, t, 0, Pose::Walk1), 8, 5);
     drawOver(band, runnerPose(game, t, 1, Pose::Walk5), 184, 5);
@@ -427,7 +435,7 @@ InterfaceKit menuArtKit(const std::filesystem::path& game, int sheet) {
     const int b = k.add(band);
     k.frame({{b, -104, -144}}, typedBoxes(1, {{0, -96, -40, 192, 180}}));
   }
-  for (int t = 0; t < 5; ++t) {
+  for (int t = 0; t < gamerules::kTiers; ++t) {
     RgbaImage side = boxPicture(96, 56, kCream, kBrown);
     drawOver(side, runnerPose(game, t, 0, Pose::Jump), 8, 13);
     drawOver(side, runnerPose(game, t, 1, Pose::Jump), 28, 13);
@@ -494,15 +502,15 @@ InterfaceKit groupKit(const std::filesystem::path& game, int sheet) {
 InterfaceKit boardArtKit(const std::filesystem::path& game, int sheet) {
   KitBuilder k(sheet);
   RgbaImage help = toRgba(farImage(game / "art", farImages().at(1)));
-  clearRect(help, 120 + kBoardX, 160 + kBoardY, kBoardW, kBoardH);
+  clearRect(help, kCentreX + kBoardX, kCentreY + kBoardY, kBoardW, kBoardH);
   const int helpSprite = k.add(help);
   RgbaImage awardPage = toRgba(farImage(game / "art", farImages().at(2)));
-  clearRect(awardPage, 120 + kBoardX, 160 + kAwardBoardY, kBoardW, kAwardBoardH);
+  clearRect(awardPage, kCentreX + kBoardX, kCentreY + kAwardBoardY, kBoardW, kAwardBoardH);
   fillRect(awardPage, 96, 40, 48, 48, kTan);
   outlineRect(awardPage, 96, 40, 48, 48, 2, kBrown);
   const int awardSprite = k.add(awardPage);
-  k.frame({{helpSprite, -120, -160}}, typedBoxes(6, {{0, kBoardX, kBoardY, kBoardW, kBoardH}, {5, -20, -156, 40, 40}}));
-  k.frame({{awardSprite, -120, -160}},
+  k.frame({{helpSprite, -kCentreX, -kCentreY}}, typedBoxes(6, {{0, kBoardX, kBoardY, kBoardW, kBoardH}, {5, -20, -156, 40, 40}}));
+  k.frame({{awardSprite, -kCentreX, -kCentreY}},
           typedBoxes(6, {{0, kBoardX, kAwardBoardY, kBoardW, kAwardBoardH}, {3, -20, -116, 40, 40}, {5, 60, -116, 40, 40}}));
   for (int f = 2; f < 6; ++f) k.frame({});
   const RgbaImage pictures[5] = {runnerPose(game, 0, 0, Pose::Jump), runnerPose(game, 0, 1, Pose::Fall),
@@ -518,9 +526,9 @@ InterfaceKit boardArtKit(const std::filesystem::path& game, int sheet) {
 InterfaceKit menuBackdropKit(const std::filesystem::path& game, int sheet) {
   KitBuilder k(sheet);
   RgbaImage backdrop = toRgba(farImage(game / "art", farImages().at(0)));
-  drawOver(backdrop, toRgba(logo(game)), (240 - kLogoWidth) / 2, 8);
+  drawOver(backdrop, toRgba(logo(game)), (kGameW - kLogoWidth) / 2, 8);
   const int b = k.add(backdrop);
-  k.frame({{b, -120, -160}}, typedBoxes(1, {{0, kMenuListX, kMenuListY, kMenuListW, kMenuListH}}));
+  k.frame({{b, -kCentreX, -kCentreY}}, typedBoxes(1, {{0, kMenuListX, kMenuListY, kMenuListW, kMenuListH}}));
   k.animation(-1, {{0, 1000}});
   return k.finish();
 }
@@ -604,13 +612,13 @@ std::pair<int, int> firstRow(int x, int y, int w, int h, int count, int w0, int 
 
 std::vector<ScreenSample> screenSamples(const std::filesystem::path& game) {
   std::vector<ScreenSample> out;
-  const int cx = 120, cy = 160;
+  const int cx = kCentreX, cy = kCentreY;
   const InterfaceKit& deco = interfaceKit(game, 0xC05);
   const InterfaceKit& panels = interfaceKit(game, 0xC09);
   const InterfaceKit& art = interfaceKit(game, 0x1006);
   const InterfaceKit& hud = interfaceKit(game, 0xC07);
   // The logo scene: the logo centred; its title's first letter.
-  out.push_back(spriteSample("logo.logo", interfaceKit(game, 0x401), 0, (240 - kLogoWidth) / 2, (320 - kLogoHeight) / 2,
+  out.push_back(spriteSample("logo.logo", interfaceKit(game, 0x401), 0, (kGameW - kLogoWidth) / 2, (kGameH - kLogoHeight) / 2,
                              kLogoSamplePlace.first, kLogoSamplePlace.second));
   // Pages 11, 2 and 6: the backdrop's corner and the first row's left
   // border (left of its centred text).
@@ -644,7 +652,7 @@ std::vector<ScreenSample> screenSamples(const std::filesystem::path& game) {
   // The play HUD: the counter's tab at (120, 0), its left border; the pause
   // button at (240, 320), across its left bar.
   out.push_back(frameSample("play.counter", hud, 0, 0, cx, 0, 0, kCounterH / 2 - 2));
-  out.push_back(frameSample("play.pause", hud, 1, 0, 240, 320, 7, 11));
+  out.push_back(frameSample("play.pause", hud, 1, 0, kGameW, kGameH, 7, 11));
   // The results panel's header: its left border.
   out.push_back(frameSample("results.header", panels, 6, 1, cx, cy, 0, 11));
   return out;

@@ -47,8 +47,9 @@ const std::vector<InterfaceSetIds>& interfaceSets();
 // `game` (tools/content/game) once per process.
 const InterfaceKit& interfaceKit(const std::filesystem::path& game, int spritesId);
 
-// A piece of the interface art where the game shows it on the 240 x 320
-// game area (the canvas's own coordinates on a 240 x 320 screen): the
+// A piece of the interface art where the game shows it on the game area
+// (gamerules::kGameWidth x kGameHeight: the canvas's own coordinates on a
+// screen of that size): the
 // kSampleSize x kSampleSize pixels with their top-left corner at (x, y),
 // row by row, in the colours the built sheet gives them. The screen keeps
 // 16 bits a pixel, so a sample is compared by its RGB565 value (the top 5,

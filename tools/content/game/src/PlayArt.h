@@ -16,6 +16,7 @@
 
 #include "AnimationSetWriter.h"
 #include "Art.h"
+#include "GameRules.h"
 #include "PngWriter.h"
 #include "SpriteSetWriter.h"
 
@@ -39,12 +40,12 @@ enum RunnerAnimation {
   kKnockedOut = 11,
   kRunnerAnimations = 12
 };
-// The runner's motion in the animation steps, per 40 ms frame: a jump
+// The runner's motion in the animation steps, per frame: a jump
 // rises by these offsets from its start (then falls), a fall moves
 // kFallStep a frame (twice that in its first frame).
 inline constexpr int kJumpRise[] = {0, -9, -17, -24, -30, -35, -39, -42, -44, -45};
 inline constexpr int kFallStep = 8;
-inline constexpr int kFrameMs = 40;
+inline constexpr int kFrameMs = gamerules::kFrameMs;
 
 // The eleven poses of runnerSheet() as sprites at (0, -30).
 content::SpriteSet runnerSprites();
