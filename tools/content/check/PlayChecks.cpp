@@ -133,6 +133,49 @@ std::vector<PlayProblem> levelPlayProblems(LevelPlay& play, const std::filesyste
   return Judge(play, game).run();
 }
 
+namespace {
+
+// Won at tier 0 with the taps: the end reached, nobody hit, held back or
+// knocked out, no item passed, all items gathered.
+bool wonClean(LevelPlay& play, int n, const std::vector<Tap>& taps) {
+  const PlayRun run = play.play(n, 0, taps, true);
+  return run.completed && run.firstTrouble() == 0 && run.gathered >= kLevelItems;
+}
+
+// How far tap i can move by `step` (-1 or 1), at most `most` frames.
+int reach(LevelPlay& play, int n, const std::vector<Tap>& taps, size_t i, int step, int most) {
+  int reached = 0;
+  std::vector<Tap> moved = taps;
+  for (int d = 1; d <= most; ++d) {
+    const int frame = taps[i].frame + step * d;
+    if (frame < kFirstTapFrame) break;
+    const bool held = std::any_of(taps.begin(), taps.end(), [frame](const Tap& t) { return t.frame == frame; });
+    if (held) continue;
+    moved[i].frame = frame;
+    if (!wonClean(play, n, moved)) break;
+    reached = d;
+  }
+  return reached;
+}
+
+}  // namespace
+
+TapWindow tapWindow(LevelPlay& play, int n, const std::vector<Tap>& taps, size_t i, int enough) {
+  TapWindow w;
+  w.early = reach(play, n, taps, i, -1, enough);
+  w.late = reach(play, n, taps, i, 1, enough - w.early);
+  return w;
+}
+
+NarrowestTap narrowestWindow(LevelPlay& play, int n, const std::vector<Tap>& taps, int enough) {
+  NarrowestTap narrowest{enough + 1, -1};
+  for (size_t i = 0; i < taps.size(); ++i) {
+    const int width = tapWindow(play, n, taps, i, narrowest.width - 1).width();
+    if (width < narrowest.width) narrowest = {width, static_cast<int>(i)};
+  }
+  return narrowest;
+}
+
 int reactionFrames(int tier) {
   constexpr int kFrameMs = 40;
   const int ms = 3000 - 250 * tier;
