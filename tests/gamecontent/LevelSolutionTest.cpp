@@ -88,9 +88,10 @@ TEST(LevelSolutions, HoldWithEveryTapAFrameEarlyOrLate) {
 // Each tap of a solution has room at tier 0 (PlayChecks.h, kLeastWindow):
 // the narrowest window of a level is at least its group's least, 1-1's at
 // least kFirstLevelWindow, and no group's narrowest is wider than the one
-// before. A group's taps are scanned only as wide as its narrowest so far
-// (the first group's up to kWidest frames); with JME_WINDOW_TABLE=1 every
-// level's are, and the test prints the table of docs/content.md ("Tap
+// before. A group's taps are scanned only as wide as the narrowest window
+// found so far in the group, and no wider than the group before's (the
+// first group's up to kWidest frames); with JME_WINDOW_TABLE=1 every tap
+// up to kWidest, and the test prints the table of docs/content.md ("Tap
 // windows").
 TEST(LevelSolutions, TapWindowsNarrowLandByLand) {
   constexpr int kWidest = 100;

@@ -12,7 +12,7 @@
 // - every level, at every tier, gives a new player time to react: its
 //   solution taps nothing and its no-input run meets no trouble in the
 //   first reactionFrames(tier) playing frames.
-// The tap windows (tapWindow) are measured by the level tests, not in the
+// The tap windows (tapWindows) are measured by the level tests, not in the
 // build: they play each level some thousand times.
 
 #include <filesystem>
@@ -53,17 +53,16 @@ struct TapWindow {
   int width() const { return early + late + 1; }
 };
 
-// The window of tap i of `taps` in level n. The tap may pass its
-// neighbours; a frame another tap holds is skipped (one tap a frame) and
-// so are frames before kFirstTapFrame. The scan stops once the window is
-// wider than `enough` frames, so a wide tap costs no more than a narrow
-// one.
-TapWindow tapWindow(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps, size_t i, int enough);
+// The windows of the taps of level n. A tap may pass its neighbours; a
+// frame another tap holds is skipped (one tap a frame) and so are frames
+// before kFirstTapFrame. Each tap is scanned only until its window is
+// wider than `enough` frames. Taps far enough apart are moved in one run,
+// each told passed once its lane's state is the solution run's again.
+std::vector<TapWindow> tapWindows(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps, int enough);
 
 // The narrowest window of the taps of level n and its tap's index, when
 // some tap's window is at most `enough` frames wide; else enough + 1 and
-// -1. Each tap is scanned only until it is wider than the narrowest so
-// far.
+// -1.
 struct NarrowestTap {
   int width = 0;
   int tap = -1;
