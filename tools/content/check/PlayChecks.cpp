@@ -143,6 +143,11 @@ bool wonClean(const PlayRun& run) { return run.completed && run.firstTrouble() =
 // Frames of a lane's state equal to the solution's run after which a
 // moved tap counts as passed: from there the run plays as the solution's.
 constexpr int kRejoinFrames = 10;
+// Frames from a lane's moved tap to its next one in the same run: a jump
+// (16 frames in the air), a landing and the frames to come back. Closer
+// moves would mostly be played again alone; 40 frames gave the fewest
+// runs of 20 to 90 tried.
+constexpr int kSpacing = 30 + kRejoinFrames;
 
 enum class Outcome { Untried, Passed, Failed, Unsure };
 
@@ -256,20 +261,34 @@ std::vector<int> reaches(LevelPlay& play, int n, const std::vector<Tap>& taps, i
       }
     }
     while (!todo.empty()) {
-      const std::vector<Outcome> out = MoveBatch(taps, todo, step * d, solution).run(play, n);
-      std::vector<size_t> left;
-      for (size_t k = 0; k < todo.size(); ++k) {
+      // A batch takes a lane's taps that leave its state time to come
+      // back between them; the others wait for the next batch.
+      std::vector<size_t> batch, left;
+      int last[2] = {-kSpacing, -kSpacing};
+      for (size_t i : todo) {
+        const int lane = taps[i].region == TapRegion::AJump || taps[i].region == TapRegion::ADrop ? 0 : 1;
+        const int start = std::min(taps[i].frame, taps[i].frame + step * d);
+        if (start - last[lane] < kSpacing) {
+          left.push_back(i);
+          continue;
+        }
+        batch.push_back(i);
+        last[lane] = taps[i].frame + std::max(0, step * d);
+      }
+      const std::vector<Outcome> out = MoveBatch(taps, batch, step * d, solution).run(play, n);
+      for (size_t k = 0; k < batch.size(); ++k) {
         Outcome o = out[k];
-        if (o == Outcome::Unsure) o = MoveBatch(taps, {todo[k]}, step * d, solution).run(play, n)[0];
+        if (o == Outcome::Unsure) o = MoveBatch(taps, {batch[k]}, step * d, solution).run(play, n)[0];
         if (o == Outcome::Unsure) {
           std::vector<Tap> alone = taps;
-          alone[todo[k]].frame += step * d;
+          alone[batch[k]].frame += step * d;
           o = wonClean(play.play(n, 0, alone, true)) ? Outcome::Passed : Outcome::Failed;
         }
-        if (o == Outcome::Passed) reached[todo[k]] = d;
-        if (o == Outcome::Failed) open[todo[k]] = false;
-        if (o == Outcome::Untried) left.push_back(todo[k]);
+        if (o == Outcome::Passed) reached[batch[k]] = d;
+        if (o == Outcome::Failed) open[batch[k]] = false;
+        if (o == Outcome::Untried) left.push_back(batch[k]);
       }
+      std::sort(left.begin(), left.end());
       todo = left;
     }
   }
