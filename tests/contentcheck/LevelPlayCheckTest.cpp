@@ -111,7 +111,7 @@ TEST(LevelPlayCheck, EachRuleRefusesTheLevelsThatBreakIt) {
       {"no input wins no level after 1-1", "resource 2068 (pack 2, index 20): level 5-1, tier 0: won without input"},
       {"... at tier 4 too", "resource 2072 (pack 2, index 24): level 5-5, tier 4: won without input"},
       {"a rhythm wins at most 3 levels",
-       "tier 0: a steady rhythm of alternate jumps wins 5 levels, more than 3: 1-1 5-1 5-3 5-4 5-5"},
+       "tier 0: a steady rhythm of alternate jumps wins 6 levels, more than 3: 1-1 1-5 5-1 5-3 5-4 5-5"},
       {"... at tier 4 too", "tier 4: a steady rhythm of alternate jumps wins 5 levels, more than 3:"},
       {"random taps win none of the last ten",
        "resource 2070 (pack 2, index 22): level 5-3, tier 0: won by random taps"},

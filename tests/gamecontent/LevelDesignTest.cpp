@@ -108,10 +108,13 @@ TEST(LevelDesign, StagesAndGroupsRiseInDifficulty) {
   }
 }
 
-// Each group has gaps, blocks, deadly zones, walkers, throwers (their
-// bombs come with them), the flyer and landscape pieces where its terrain
-// has them.
+// Each group has gaps, blocks, walkers, throwers (their bombs come with
+// them) and landscape pieces where its terrain has them; deadly zones on
+// the ground and the flyer from the third group on: a jump passes them in
+// six frames and four, narrower than the first two groups' tap windows
+// (kLeastWindow).
 TEST(LevelDesign, EveryGroupUsesItsTerrainsPieces) {
+  constexpr int kFirstTightGroup = 2;
   for (int g = 0; g < playtables::kGroups; ++g) {
     const gamecontent::TerrainPack& pack = gamecontent::terrainPack(g);
     std::set<std::string> seen;
@@ -128,8 +131,9 @@ TEST(LevelDesign, EveryGroupUsesItsTerrainsPieces) {
         }
       }
     }
-    std::vector<std::string> wanted = {"gap", "block", "spikes", "ledge", "look 1", "look 2"};
-    if (pack.variants > 4) wanted.push_back("look 4");
+    std::vector<std::string> wanted = {"gap", "block", "ledge", "look 1", "look 2"};
+    if (g >= kFirstTightGroup) wanted.push_back("spikes");
+    if (pack.variants > 4 && g >= kFirstTightGroup) wanted.push_back("look 4");
     if (pack.landscapeType >= 0) wanted.push_back("landscape");
     if (pack.landscapeBType >= 0) wanted.push_back("landscape-b");
     for (const std::string& w : wanted) EXPECT_TRUE(seen.count(w)) << "group " << g << " has no " << w;

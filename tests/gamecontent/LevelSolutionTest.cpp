@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "GameRules.h"
+#include "PlayChecks.h"
 #include "SharedLevelPlay.h"
 #include "PlayTables.h"
 
@@ -80,6 +82,69 @@ TEST(LevelSolutions, HoldWithEveryTapAFrameEarlyOrLate) {
           << "level " << n << ", taps moved by " << shift << ": runner "
           << (run.trouble[0] ? "A " + run.what[0] : "B " + run.what[1]);
     }
+  }
+}
+
+// Each tap of a solution has room at tier 0 (PlayChecks.h, kLeastWindow):
+// the narrowest window of a level is at least its group's least, 1-1's at
+// least kFirstLevelWindow, and no group's narrowest is wider than the one
+// before. A group's taps are scanned only as wide as the narrowest window
+// found so far in the group, and no wider than the group before's (the
+// first group's up to kWidest frames); with JME_WINDOW_TABLE=1 every tap
+// up to kWidest, and the test prints the table of docs/content.md ("Tap
+// windows").
+TEST(LevelSolutions, TapWindowsNarrowLandByLand) {
+  constexpr int kWidest = 100;
+  const bool print = std::getenv("JME_WINDOW_TABLE") != nullptr;
+  if (print) std::printf("| level | taps | narrowest window | its tap |\n|---|---|---|---|\n");
+  int before = kWidest;
+  for (int g = 0; g < playtables::kGroups; ++g) {
+    int narrowest = kWidest + 1;
+    for (int n = g * playtables::kStages; n < (g + 1) * playtables::kStages; ++n) {
+      const std::vector<Tap> taps = solution(n);
+      ASSERT_FALSE(taps.empty()) << "level " << n << " has no taps";
+      const int enough = print ? kWidest : std::min(before, narrowest);
+      const content::check::NarrowestTap tap = content::check::narrowestWindow(sharedPlay(), n, taps, enough);
+      if (tap.tap < 0) continue;  // every tap wider than `enough`
+      const int least = n == 0 ? content::check::kFirstLevelWindow : content::check::kLeastWindow[g];
+      const Tap& t = taps[static_cast<size_t>(tap.tap)];
+      EXPECT_GE(tap.width, least) << "level " << n << ": the tap in frame " << t.frame << " ("
+                                  << gamecontent::regionName(t.region) << ") has a window of " << tap.width
+                                  << " frames";
+      if (print) {
+        std::printf("| %d-%d | %zu | %d | %d %s |\n", g + 1, n % playtables::kStages + 1, taps.size(), tap.width,
+                    t.frame, gamecontent::regionName(t.region));
+      }
+      narrowest = std::min(narrowest, tap.width);
+    }
+    EXPECT_LE(narrowest, before) << "group " << g + 1 << "'s narrowest window is wider than "
+                                 << (g == 0 ? "the frames scanned" : "group " + std::to_string(g) + "'s");
+    before = narrowest;
+  }
+}
+
+// The first level asks for the buttons: played without input it earns at
+// most one star (a grade point for every five items), each lane holds
+// items on ledges, which only a jump reaches (the lanes have no block to
+// climb), and the solution without either runner's jumps leaves items
+// behind.
+TEST(LevelSolutions, TheFirstLevelAsksForEachRunnersJumps) {
+  const PlayRun none = sharedPlay().play(0, 0, {});
+  const int grade = none.completed ? std::min(none.gathered / gamerules::kItemsPerGrade, gamerules::kTopGrade) : 0;
+  EXPECT_LE(grade, 1) << none.gathered << " items gathered without input";
+  const gamecontent::LevelSource s = gamecontent::readLevelSource(gamecontent::levelSourcePath(kGame, 0));
+  for (int lane = 0; lane < 2; ++lane) {
+    SCOPED_TRACE(std::string("lane ") + "ab"[lane]);
+    const auto& pieces = s.lanes[lane];
+    EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(),
+                            [](const gamecontent::LevelPiece& p) { return p.what == "item" && p.height > 0; }));
+    EXPECT_TRUE(std::none_of(pieces.begin(), pieces.end(),
+                             [](const gamecontent::LevelPiece& p) { return p.what == "block"; }));
+    std::vector<Tap> taps = solution(0);
+    const TapRegion jump = lane == 0 ? TapRegion::AJump : TapRegion::BJump;
+    taps.erase(std::remove_if(taps.begin(), taps.end(), [jump](const Tap& t) { return t.region == jump; }),
+               taps.end());
+    EXPECT_LT(sharedPlay().play(0, 0, taps).gathered, kItems);
   }
 }
 

@@ -109,8 +109,8 @@ TEST(PlayLevels, EachLoadsThroughTheGamesLoaderAsItsSourceSays) {
   }
 }
 
-// What the levels hold between them: level 0 a flat run of fifteen items
-// on the runners' way, and somewhere a life, a half-height map, landscape
+// What the levels hold between them: level 0 a run without hazards,
+// fifteen items on the ground or on its ledges, and somewhere a life, a half-height map, landscape
 // and landscape B pieces, walkers, throwers, a flyer, static hazards,
 // platforms, solid blocks and deadly zones; never more than fifteen items.
 TEST(PlayLevels, TheTemplatesGiveEveryPieceThePlaySceneHasRulesFor) {
@@ -131,8 +131,9 @@ TEST(PlayLevels, TheTemplatesGiveEveryPieceThePlaySceneHasRulesFor) {
       EXPECT_EQ(ui::LevelLoader::barrierCount, 0);
       for (int i = 0; i < l->itemCount; ++i) {
         const int lane = l->itemY->at(i) < l->height * 8 ? 0 : 1;
-        EXPECT_EQ(l->itemY->at(i), (lane * l->height / 2 + l->height / 2 - 2) * 16)
-            << "item " << i << " is off the ground";
+        const int ground = (lane * l->height / 2 + l->height / 2 - 2) * 16;
+        EXPECT_TRUE(l->itemY->at(i) == ground || l->itemY->at(i) == ground - 2 * 16)
+            << "item " << i << " is neither on the ground nor on a ledge";
       }
     }
     if (l->height < playtables::kFullRows) seen.insert("half-height");

@@ -127,6 +127,34 @@ class Round {
     }
     return -1;
   }
+  // FNV-1a over the state of each lane (LevelPlay::FrameWatch). The
+  // runners' animation steps are left out: every walking frame has the
+  // same box, and a runner that landed a frame later walks a step behind.
+  void digest(uint64_t (&lanes)[2]) const {
+    const int half = loader_->height * loader_->scaleB / 2;
+    lanes[0] = lanes[1] = 14695981039346656037ull;
+    const auto add = [&lanes](int lane, int32_t v) {
+      lanes[lane] = (lanes[lane] ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+    };
+    for (int r = 0; r < 2; ++r) {
+      const VMPtr<InGameObject> o = object(r);
+      for (int32_t v : {o->getLayerX(0), o->getLayerY(0), o->getState(), o->getLayerValue(0), o->lives,
+                        int32_t{o->isDead()}, int32_t{o->isHurt()}, int32_t{o->isBlocked()}})
+        add(r, v);
+    }
+    for (int i = 0; i < barriers_->length; ++i) {
+      const VMPtr<InGameBarrier> b = barriers_->get(i);
+      for (int32_t v : {i, b->getLayerX(0), b->getLayerY(0), b->getLayerValue(0), b->getLayerStep(0), b->getKind(),
+                        int32_t{b->isArmed()}})
+        add(b->getLayerY(0) < half ? 0 : 1, v);
+    }
+    // A pick-up's look, not its animation step: one taken a frame
+    // earlier sparkles a step ahead, and is as taken.
+    for (int i = 0; i < pickups_->length; ++i) {
+      const VMPtr<InGameBarrier> p = pickups_->get(i);
+      add(p->getLayerY(0) < half ? 0 : 1, p->getLayerValue(0));
+    }
+  }
   int items() const {
     int n = 0;
     for (int i = 0; i < pickups_->length; ++i) n += loader_->itemValue->at(i) == kItemValue;
@@ -307,6 +335,18 @@ PlayRun LevelPlay::play(int level, int tier, const std::vector<Tap>& taps, bool 
   }
 }
 
+PlayRun LevelPlay::watch(int level, const std::vector<Tap>& taps, const FrameWatch& watch) {
+  watch_ = &watch;
+  try {
+    const PlayRun run = play(level, 0, taps, true);
+    watch_ = nullptr;
+    return run;
+  } catch (...) {
+    watch_ = nullptr;
+    throw;
+  }
+}
+
 PlayRun LevelPlay::playRound(int level, int tier, const std::vector<Tap>& taps, bool stopAtTrouble, int maxFrames,
                              int solo) {
   Round round(level, tier);
@@ -346,6 +386,11 @@ PlayRun LevelPlay::playRound(int level, int tier, const std::vector<Tap>& taps, 
       }
     }
     if (!goesOn || (stopAtTrouble && run.firstTrouble() != 0)) break;
+    if (watch_) {
+      uint64_t lanes[2];
+      round.digest(lanes);
+      if (!(*watch_)(f, lanes)) break;
+    }
   }
   run.completed = round.completed();
   run.gathered = InGameObject::gathered;

@@ -11,6 +11,7 @@
 // that a runner passes without taking it counts as trouble.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,13 @@ class LevelPlay {
   // ends the round.
   PlayRun play(int level, int tier, const std::vector<gamecontent::Tap>& taps, bool stopAtTrouble = false,
                int maxFrames = 3000, int solo = -1);
+  // What a watch sees after each playing frame of a run: the frame and,
+  // for each lane, a digest of what tells two runs apart there (its
+  // runner, the barriers in its half of the map with their animation
+  // steps, its pick-ups). Returning false ends the run there.
+  using FrameWatch = std::function<bool(int frame, const uint64_t (&lanes)[2])>;
+  // As play() at tier 0, stopping at the first trouble, with a watch.
+  PlayRun watch(int level, const std::vector<gamecontent::Tap>& taps, const FrameWatch& watch);
   // Level n loaded through the controller's level loader, afresh.
   VMPtr<ui::LevelLoader> load(int level);
   // A solution found by trying jumps (and drops for a missed item) before
@@ -85,6 +93,7 @@ class LevelPlay {
   VMPtr<main::CommonCanvas> canvas_;
   VMPtr<main::Main> controller_;
   std::string failure_;
+  const FrameWatch* watch_ = nullptr;
 };
 
 }  // namespace content::check

@@ -12,8 +12,11 @@
 // - every level, at every tier, gives a new player time to react: its
 //   solution taps nothing and its no-input run meets no trouble in the
 //   first reactionFrames(tier) playing frames.
+// The tap windows (tapWindows) are measured by the level tests, not in the
+// build: they play each level some thousand times.
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,38 @@ inline constexpr int kFirstNoRandomWin = kLevels - 10;
 // second less each tier, two seconds at tier 4 (75, 69, 63, 57 and 50
 // frames of gamerules::kFrameMs, rounded up).
 int reactionFrames(int tier);
+
+// How much room a player has for each tap, at tier 0: the frames a tap
+// of the solution may come earlier and later, the other taps held, and the
+// level still be won (its end reached without trouble, every item
+// gathered). The narrowest tap of a level is at least kLeastWindow of its
+// group wide (kFirstLevelWindow on 1-1), and no group's narrowest is wider
+// than the group's before: the timing tightens land by land.
+inline constexpr int kLeastWindow[] = {10, 8, 6, 4, 4};
+inline constexpr int kFirstLevelWindow = 12;
+static_assert(std::size(kLeastWindow) == playtables::kGroups);
+
+struct TapWindow {
+  int early = 0;  // frames earlier that still win, as a distance
+  int late = 0;
+  int width() const { return early + late + 1; }
+};
+
+// The windows of the taps of level n. A tap may pass its neighbours; a
+// frame another tap holds is skipped (one tap a frame) and so are frames
+// before kFirstTapFrame. Each tap is scanned only until its window is
+// wider than `enough` frames. Taps far enough apart are moved in one run,
+// each told passed once its lane's state is the solution run's again.
+std::vector<TapWindow> tapWindows(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps, int enough);
+
+// The narrowest window of the taps of level n and its tap's index, when
+// some tap's window is at most `enough` frames wide; else enough + 1 and
+// -1.
+struct NarrowestTap {
+  int width = 0;
+  int tap = -1;
+};
+NarrowestTap narrowestWindow(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps, int enough);
 
 // One problem of the levels: the level it is about (0 to 24) and what.
 struct PlayProblem {

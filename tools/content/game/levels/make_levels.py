@@ -33,6 +33,28 @@ RUN_IN = 30
 # jump in the lower lane clears the upper lane's ground.
 HALF_HEIGHT = {7, 17}
 
+# The first two lands leave every tap of a solution a window of ten frames
+# (eight on the second; docs/content.md, "Tap windows"): they hold no
+# deadly zone on the ground
+# and no block two cells high, which a jump clears in about six frames
+# only; their runs of hazards lie further apart, a bat hangs over a roof
+# (ROOFED) and no flyer dives, whose dives a jump passes in about four
+# frames. From group TIGHT on they come as drawn.
+TIGHT = 2
+# A bat's bombs, which burn where they land, leave a jump past them about
+# five frames: up to group ROOFED a bat hangs over a ledge that takes its
+# bombs, from there on over a gap.
+ROOFED = 3
+# Columns from one hazard of a run to the next, by group: a landing, a
+# stretch of ground and a take-off, shorter land by land.
+RUN_ROOM = [12, 10, 6, 6, 6]
+
+# The first level: where its ledges stand and its items on the ground lie
+# in each lane, clear of the jumps onto the ledges.
+FIRST_LEDGES = [(34, 56), (38, 60)]
+FIRST_LEDGE_WIDTH = 8
+FIRST_GROUND_ITEMS = [(8, 15, 22), (12, 19, 26, 76)]
+
 # What each stage brings, on top of what every stage has (gaps, deadly
 # zones, ledges): 0 blocks, 1 blocks and a ledge to drop from, 2 runs of
 # hazards close together, 3 walkers and a life, 4 throwers and the flyer.
@@ -79,10 +101,11 @@ def place(lane, kind, x, rng, g):
     columns an item may stand on beside it (the feature's own spots go into
     lane.spots)."""
     hard = g + 1
-    if kind == "gap":
-        # Three cells leave a take-off window of two frames: not on the
-        # busiest terrain, whose hazards already come closest.
-        width = 2 + (rng.random() < 0.2 * hard and g < 4)
+    if kind == "gap" or (kind == "spikes" and g < TIGHT):
+        # Three cells leave a narrower take-off window: only from group
+        # TIGHT on, and not on the busiest terrain, whose hazards already
+        # come closest.
+        width = 2 + (rng.random() < 0.2 * hard and TIGHT <= g < 4)
         lane.gap(x, width)
         return x + width
     if kind == "spikes":
@@ -94,7 +117,7 @@ def place(lane, kind, x, rng, g):
         return x + width
     if kind == "block":
         # Two cells high or two wide, not both: a jump rises 45 pixels.
-        width, height = rng.choice([(1, 1), (1, 2), (2, 1)])
+        width, height = rng.choice([(1, 1), (1, 2), (2, 1)] if g >= TIGHT else [(1, 1), (2, 1)])
         lane.add("block", x, width, height)
         lane.taken.update(range(x, x + width))
         return x + width
@@ -106,8 +129,8 @@ def place(lane, kind, x, rng, g):
             if at > lane.columns - 20:
                 break
             if i:
-                at += 6 + rng.randrange(2) + (g < 2)
-            if rng.random() < 0.5:
+                at += RUN_ROOM[g] + rng.randrange(2)
+            if rng.random() < 0.5 or g < TIGHT:
                 lane.gap(at, 2)
                 at += 2
             else:
@@ -140,6 +163,13 @@ def place(lane, kind, x, rng, g):
         lane.taken.add(x)
         return x + 1
     if kind == "thrower":
+        if g < ROOFED:
+            # A roof: the bombs burn on a ledge over the runner's way.
+            lane.add("ledge", x, 9, LEDGE_HEIGHT)
+            lane.taken.update(range(x, x + 9))
+            x += 4
+        else:
+            lane.gap(x - 1, 2)
         lane.add("barrier", "bat", 5, x, 6)
         # A bat's five bombs take sprite room that the map gives per
         # barrier: floating spikes beside every bat keep the level within it.
@@ -167,6 +197,10 @@ def build_lane(lane, rng, g, stage, features, first):
         width_left = lane.columns - x
         if width_left < 30:
             break
+        if kind == "walker" and g == 0:
+            # A walker met on the ground leaves a jump about nine frames:
+            # on the first land it walks under a ledge.
+            kind = "ledge-walker"
         if kind in ("ledge", "ledge-walker", "drop"):
             x += 3  # room to land from the hazard before and jump on
         end = place(lane, kind, x, rng, g)
@@ -223,17 +257,22 @@ def level(n):
     rows = 14 if n in HALF_HEIGHT else 20
     lanes = (Lane(columns, rows), Lane(columns, rows))
     if n == 0:
-        # The first level: a flat run with fifteen items on the runners'
-        # way, no hazard, so that a new player earns three stars.
+        # The first level teaches the jump: a run with no hazard, where
+        # two ledges in each lane hold eight of the fifteen items. Without
+        # a tap the runners gather the seven on the ground, one star; only
+        # jumps of both runners onto their ledges gather all fifteen.
         for k, lane in enumerate(lanes):
-            lane.spots = [(c, 0) for c in range(8 + 3 * k, columns - 6, 7)]
+            for x in FIRST_LEDGES[k]:
+                lane.add("ledge", x, FIRST_LEDGE_WIDTH, LEDGE_HEIGHT)
+                lane.spots += [(x + 2, LEDGE_HEIGHT), (x + FIRST_LEDGE_WIDTH - 3, LEDGE_HEIGHT)]
+            lane.spots += [(c, 0) for c in FIRST_GROUND_ITEMS[k]]
         choose_items(rng, lanes)
         decorate(g, lanes, columns)
-        return "a flat run with fifteen items", columns, rows, lanes
+        return "ledges that hold items, no hazard", columns, rows, lanes
     features = STAGE_FEATURES[stage]
     for k, lane in enumerate(lanes):
         feats = [f for f in features if not (f == "drop" and k == 1)]
-        if g in HAS_BIRD and stage == 4 and k == 0:
+        if g in HAS_BIRD and g >= TIGHT and stage == 4 and k == 0:
             lane.add("barrier", "bird", 4, columns // 2 + rng.randrange(-10, 10), 6)
         build_lane(lane, rng, g, stage, feats, RUN_IN + 3 * k + rng.randrange(4))
         if stage == 3 and k == 0:
@@ -244,7 +283,7 @@ def level(n):
     choose_items(rng, lanes)
     decorate(g, lanes, columns)
     titles = ["gaps, spikes and blocks", "blocks and a drop", "runs of hazards" + (", a half-height map" if rows < 20 else ""),
-              "walkers and a life", "throwers" + (" and a flyer" if g in HAS_BIRD else "")]
+              "walkers and a life", "throwers" + (" and a flyer" if g in HAS_BIRD and g >= TIGHT else "")]
     return titles[stage], columns, rows, lanes
 
 
