@@ -208,8 +208,8 @@ endfunction()
 # validator too, test_gamecontent both (CMakeLists.txt).
 # When tools/content/game/manifest.txt exists, the target jme_rsc (part of
 # all) builds the game's resource folder rsc/ beside the program from it
-# and checks it (a fault fails the build), and the test content.game_rsc
-# checks that folder.
+# and, but in a sanitizer build, checks it (a fault fails the build), and
+# the test content.game_rsc checks that folder.
 function(jme_content_tool)
   set(dir ${CMAKE_SOURCE_DIR}/tools/content)
   file(GLOB check_sources CONFIGURE_DEPENDS ${dir}/check/*.cpp)
@@ -235,9 +235,17 @@ function(jme_content_tool)
   set(manifest ${dir}/game/manifest.txt)
   if(EXISTS ${manifest})
     set(stamp ${CMAKE_BINARY_DIR}/rsc.stamp)
+    # A sanitizer build leaves the check to the test content.game_rsc,
+    # which its pass runs (label levels): at build time it would only
+    # repeat that run, which takes ten times the normal build's under
+    # AddressSanitizer.
+    set(check COMMAND jme_content_tool check ${CMAKE_BINARY_DIR}/rsc ${manifest})
+    if(JME_SANITIZE)
+      set(check)
+    endif()
     add_custom_command(OUTPUT ${stamp}
       COMMAND jme_content_tool build ${manifest} ${CMAKE_BINARY_DIR}/rsc
-      COMMAND jme_content_tool check ${CMAKE_BINARY_DIR}/rsc ${manifest}
+      ${check}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
       DEPENDS jme_content_tool ${game_content}
       COMMENT "Building rsc/ from tools/content/game/manifest.txt")
