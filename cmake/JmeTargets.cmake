@@ -201,24 +201,31 @@ endfunction()
 
 # jme_content_tool(): the program jme_content_tool (tools/content/tool, the
 # validator in tools/content/check and the generators of tools/content/game,
-# compiled in so that no generator registration is dropped), beside the
-# program in the build folder. test_contentcheck gets the validator too.
+# linked whole so that no generator registration is dropped), beside the
+# program in the build folder. The validator (a static library,
+# jme_content_check) and the generators (an object library,
+# jme_game_generators) are compiled once: test_contentcheck links the
+# validator too, test_gamecontent both (CMakeLists.txt).
 # When tools/content/game/manifest.txt exists, the target jme_rsc (part of
 # all) builds the game's resource folder rsc/ beside the program from it
-# and checks it (a fault fails the build), and the test content.game_rsc
-# checks that folder.
+# and, but in a sanitizer build, checks it (a fault fails the build), and
+# the test content.game_rsc checks that folder.
 function(jme_content_tool)
   set(dir ${CMAKE_SOURCE_DIR}/tools/content)
   file(GLOB check_sources CONFIGURE_DEPENDS ${dir}/check/*.cpp)
-  file(GLOB tool_sources CONFIGURE_DEPENDS ${dir}/tool/*.cpp ${dir}/game/*.cpp)
-  add_executable(jme_content_tool ${tool_sources} ${check_sources} ${CMAKE_SOURCE_DIR}/tests/support/VMTestEnv.cpp)
-  target_include_directories(jme_content_tool PRIVATE ${dir}/check ${CMAKE_SOURCE_DIR}/tests/support)
-  target_link_libraries(jme_content_tool PRIVATE ${JME_LAYERS} Threads::Threads jme_content)
+  add_library(jme_content_check STATIC ${check_sources})
+  target_include_directories(jme_content_check PUBLIC ${dir}/check ${CMAKE_SOURCE_DIR}/tests/support)
+  target_link_libraries(jme_content_check PUBLIC jme_all_includes jme_content jme_gamecontent)
+  file(GLOB generator_sources CONFIGURE_DEPENDS ${dir}/game/*.cpp)
+  add_library(jme_game_generators OBJECT ${generator_sources})
+  target_link_libraries(jme_game_generators PUBLIC jme_content_check)
+  file(GLOB tool_sources CONFIGURE_DEPENDS ${dir}/tool/*.cpp)
+  add_executable(jme_content_tool ${tool_sources} ${CMAKE_SOURCE_DIR}/tests/support/VMTestEnv.cpp)
+  target_link_libraries(jme_content_tool PRIVATE jme_game_generators jme_content_check ${JME_LAYERS}
+    Threads::Threads jme_content)
   set_target_properties(jme_content_tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   if(TARGET test_contentcheck)
-    target_sources(test_contentcheck PRIVATE ${check_sources})
-    target_include_directories(test_contentcheck PRIVATE ${dir}/check)
-    target_link_libraries(test_contentcheck PRIVATE jme_content jme_gamecontent)
+    target_link_libraries(test_contentcheck PRIVATE jme_content_check)
     add_dependencies(test_contentcheck jme_content_tool)
     target_compile_definitions(test_contentcheck PRIVATE JME_CONTENT_TOOL="$<TARGET_FILE:jme_content_tool>")
   endif()
@@ -228,9 +235,17 @@ function(jme_content_tool)
   set(manifest ${dir}/game/manifest.txt)
   if(EXISTS ${manifest})
     set(stamp ${CMAKE_BINARY_DIR}/rsc.stamp)
+    # A sanitizer build leaves the check to the test content.game_rsc,
+    # which its pass runs (label levels): at build time it would only
+    # repeat that run, which takes ten times the normal build's under
+    # AddressSanitizer.
+    set(check COMMAND jme_content_tool check ${CMAKE_BINARY_DIR}/rsc ${manifest})
+    if(JME_SANITIZE)
+      set(check)
+    endif()
     add_custom_command(OUTPUT ${stamp}
       COMMAND jme_content_tool build ${manifest} ${CMAKE_BINARY_DIR}/rsc
-      COMMAND jme_content_tool check ${CMAKE_BINARY_DIR}/rsc ${manifest}
+      ${check}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
       DEPENDS jme_content_tool ${game_content}
       COMMENT "Building rsc/ from tools/content/game/manifest.txt")

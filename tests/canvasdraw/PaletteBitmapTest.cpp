@@ -13,6 +13,8 @@
 #include "tq_Resources.h"
 #include "tq_TqCanvas.h"
 
+namespace palette_bitmap_test {
+
 using namespace test::canvasdraw;
 using pack_fixtures::ProgramFolder;
 using tq::Resources;
@@ -123,3 +125,5 @@ TEST(PaletteBitmap, BitmapsByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace palette_bitmap_test

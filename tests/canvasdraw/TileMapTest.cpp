@@ -13,6 +13,8 @@
 #include "java_lang_IllegalArgumentException.h"
 #include "tq_Gob.h"
 
+namespace tile_map_test {
+
 using namespace test::canvasdraw;
 using Image = javax::microedition::lcdui::Image;
 using Graphics = javax::microedition::lcdui::Graphics;
@@ -197,3 +199,5 @@ TEST(TileMap, PaintSceneMatchesAPixelPainter) {
 }
 
 }  // namespace
+
+}  // namespace tile_map_test

@@ -15,7 +15,7 @@
 #include "TextTableWriter.h"
 
 namespace contentcheck {
-namespace {
+namespace game_rules_test {
 
 using namespace content;
 
@@ -222,5 +222,5 @@ TEST(GameRules, NameOnlyTheGamesSets) {
   EXPECT_NE(faults[0].text.find("is not one of the game's interface sets"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace game_rules_test
 }  // namespace contentcheck

@@ -14,7 +14,7 @@
 #include "CheckFolder.h"
 
 namespace contentcheck {
-namespace {
+namespace level_play_check_test {
 
 namespace fs = std::filesystem;
 
@@ -128,5 +128,5 @@ TEST(LevelPlayCheck, EachRuleRefusesTheLevelsThatBreakIt) {
   }
 }
 
-}  // namespace
+}  // namespace level_play_check_test
 }  // namespace contentcheck

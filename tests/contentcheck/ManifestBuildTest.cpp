@@ -25,7 +25,7 @@ JME_CONTENT_GENERATOR(test_bytes)(const content::ManifestResource& r) {
 }
 
 namespace contentcheck {
-namespace {
+namespace manifest_build_test {
 
 using namespace content;
 
@@ -446,5 +446,5 @@ TEST(BmpReader, RefusesWhatItDoesNotTake) {
   EXPECT_THROW(readBmp(good, "b.bmp", 2), ContentError);
 }
 
-}  // namespace
+}  // namespace manifest_build_test
 }  // namespace contentcheck

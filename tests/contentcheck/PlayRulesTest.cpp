@@ -13,7 +13,7 @@
 #include "SpriteSetWriter.h"
 
 namespace contentcheck {
-namespace {
+namespace play_rules_test {
 
 using namespace content;
 
@@ -190,5 +190,5 @@ TEST(PlayRules, ThrowersMustLeaveRoomForTheirChildren) {
   EXPECT_TRUE(said);
 }
 
-}  // namespace
+}  // namespace play_rules_test
 }  // namespace contentcheck

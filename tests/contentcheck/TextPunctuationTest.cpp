@@ -5,7 +5,7 @@
 
 #include "TextPunctuation.h"
 
-namespace {
+namespace text_punctuation_test {
 
 using content::check::punctuationFaults;
 using content::check::TextLanguage;
@@ -59,4 +59,4 @@ TEST(TextPunctuation, ALineStartingWithAMarkIsFound) {
   }
 }
 
-}  // namespace
+}  // namespace text_punctuation_test

@@ -17,7 +17,7 @@
 #include "VMTestEnv.h"
 
 namespace contentcheck {
-namespace {
+namespace validator_fault_test {
 
 using namespace content;
 using content::fixtures::eightGlyphFont;
@@ -278,5 +278,5 @@ TEST(ContentTool, CheckCommandReportsFaultsByExitCode) {
   EXPECT_NE(output.find("manifest.txt:2: unknown kind \"nonsense\""), std::string::npos) << output;
 }
 
-}  // namespace
+}  // namespace validator_fault_test
 }  // namespace contentcheck

@@ -19,6 +19,8 @@
 #include "RoundTrip.h"
 #include "VMTestEnv.h"
 
+namespace level_round_trip_test {
+
 using content::Level;
 using content::LevelEntities;
 using content::LevelEntity;
@@ -161,3 +163,5 @@ TEST(LevelRoundTrip, TheHooksGiveBackTheLevelAsWritten) {
 }
 
 }  // namespace
+
+}  // namespace level_round_trip_test

@@ -20,6 +20,8 @@
 #include "tq_Resources.h"
 #include "tq_ResourcesExt.h"
 
+namespace sprite_set_round_trip_test {
+
 using content::SpriteRecord;
 using content::SpriteSet;
 using contentrt::caseName;
@@ -196,3 +198,5 @@ TEST(SpriteSetRoundTrip, TheSheetIsFoundInTheSetsOwnPack) {
 }
 
 }  // namespace
+
+}  // namespace sprite_set_round_trip_test

@@ -20,6 +20,8 @@
 #include "tq_Resources.h"
 #include "tq_util_text_Translation.h"
 
+namespace text_table_round_trip_test {
+
 using contentrt::caseName;
 using Texts = std::vector<std::u16string>;
 
@@ -132,3 +134,5 @@ TEST(TextTableRoundTrip, TheLargestCountsReadBack) {
 }
 
 }  // namespace
+
+}  // namespace text_table_round_trip_test

@@ -18,6 +18,8 @@
 #include "tq_Resources.h"
 #include "tq_ResourcesExt.h"
 
+namespace sprite_set_test {
+
 using namespace draw_test;
 using drawable_fixtures::spriteSetBytes;
 using drawable_fixtures::SpriteValues;
@@ -123,3 +125,5 @@ TEST(SpriteSet, CutAndBrokenSetsThrowToTheCaller) {
 }
 
 }  // namespace
+
+}  // namespace sprite_set_test

@@ -10,6 +10,8 @@
 
 #include "PlayWorld.h"
 
+namespace game_object_test {
+
 using gametest::PlayWorld;
 using gametest::playerOf;
 using scene::maingame::InGameObject;
@@ -286,3 +288,5 @@ TEST(GameObject, SpriteHandleAndReset) {
 }
 
 }  // namespace
+
+}  // namespace game_object_test

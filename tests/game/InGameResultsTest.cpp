@@ -15,7 +15,7 @@
 #include "ui_ResManager.h"
 
 namespace gametest {
-namespace {
+namespace in_game_results_test {
 
 using scene::maingame::InGame;
 using scene::maingame::InGameObject;
@@ -400,5 +400,5 @@ TEST(InGameResults, AwardPictures) {
   }
 }
 
-}  // namespace
+}  // namespace in_game_results_test
 }  // namespace gametest

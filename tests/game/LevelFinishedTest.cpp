@@ -10,6 +10,8 @@
 #include "GameRules.h"
 #include "scene_maingame_InGameObject.h"
 
+namespace level_finished_test {
+
 using gametest::GameEnv;
 using main::Game;
 using main::Main;
@@ -101,3 +103,5 @@ TEST(LevelFinished, GradesFlagsUnlocksAndCodes) {
 }
 
 }  // namespace
+
+}  // namespace level_finished_test

@@ -12,6 +12,8 @@
 #include "PlayEnv.h"
 #include "ui_LevelLoader.h"
 
+namespace level_loader_test {
+
 using gametest::PlayEnv;
 using namespace gametest;
 using ui::LevelLoader;
@@ -310,3 +312,5 @@ TEST(LevelLoader, MadeByTheControllerDroppedAtShutdown) {
 }
 
 }  // namespace
+
+}  // namespace level_loader_test

@@ -15,6 +15,8 @@
 #include "main_Game.h"
 #include "ui_ResManager.h"
 
+namespace menu_pages_test {
+
 using gametest::MenuEnv;
 using main::Game;
 using main::Main;
@@ -321,3 +323,5 @@ TEST(MenuPages, PageChangesReuseTheFreedCacheSlots) {
 }
 
 }  // namespace
+
+}  // namespace menu_pages_test

@@ -13,6 +13,8 @@
 #include "tq_input_PointerInputKeyManager.h"
 #include "ui_Pointer.h"
 
+namespace pointer_test {
+
 using gametest::GameEnv;
 using tq::input::PointerInputEventManager;
 using tq::input::PointerInputKeyManager;
@@ -226,3 +228,5 @@ TEST(Pointer, ANewPointerMidGestureStartsOver) {
 }
 
 }  // namespace
+
+}  // namespace pointer_test

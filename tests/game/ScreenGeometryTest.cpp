@@ -10,6 +10,8 @@
 
 #include "ScreenEnv.h"
 
+namespace screen_geometry_test {
+
 namespace {
 
 using gametest::ScreenEnv;
@@ -180,3 +182,5 @@ TEST(ScreenGeometry, BoxRectangleOfALayerBeyondTheTablesThrows) {
 }
 
 }  // namespace
+
+}  // namespace screen_geometry_test

@@ -7,6 +7,8 @@
 #include "tq_TqCanvas.h"
 #include "ui_ResManager.h"
 
+namespace screen_test {
+
 namespace {
 
 using gametest::ScreenEnv;
@@ -336,3 +338,5 @@ TEST(Screen, PositionsAndStepsByLayerKind) {
 }
 
 }  // namespace
+
+}  // namespace screen_test

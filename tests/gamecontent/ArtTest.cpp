@@ -15,6 +15,8 @@
 #include "ImageOps.h"
 #include "Manifest.h"
 
+namespace art_test {
+
 namespace {
 
 const std::filesystem::path kGame = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game";
@@ -250,3 +252,5 @@ TEST(Art, CropAndScaleMoveIndices) {
 }
 
 }  // namespace
+
+}  // namespace art_test

@@ -11,6 +11,8 @@
 #include "GameTexts.h"
 #include "GameIds.h"
 
+namespace game_texts_test {
+
 namespace {
 
 const std::filesystem::path kGame = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game";
@@ -143,3 +145,5 @@ TEST(GameTexts, TheProgramIsNamedWithTheGamesTitle) {
     EXPECT_EQ(std::u16string(name.begin(), name.end()), t.texts.at(15)) << t.source;
   }
 }
+
+}  // namespace game_texts_test

@@ -12,6 +12,8 @@
 #include "GlyphSets.h"
 #include "Manifest.h"
 
+namespace glyph_sets_test {
+
 namespace {
 
 const std::filesystem::path kGame = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game";
@@ -124,3 +126,5 @@ TEST(GlyphSets, AMissingCharacterOrFontIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace glyph_sets_test

@@ -18,6 +18,8 @@
 #include "PlayArt.h"
 #include "SpriteSetWriter.h"
 
+namespace interface_art_test {
+
 namespace {
 
 using content::RgbaImage;
@@ -352,3 +354,5 @@ TEST(InterfaceArt, PickupsStandOnTheirOriginWithTheirEffectInBoxZero) {
 }
 
 }  // namespace
+
+}  // namespace interface_art_test

@@ -14,6 +14,8 @@
 #include "Music.h"
 #include "TextTableWriter.h"
 
+namespace manifest_build_test {
+
 namespace {
 
 const std::filesystem::path kGame = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game";
@@ -71,3 +73,5 @@ TEST(ManifestBuild, EveryResourceBuilds) {
 }
 
 }  // namespace
+
+}  // namespace manifest_build_test

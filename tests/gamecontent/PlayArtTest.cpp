@@ -8,6 +8,8 @@
 #include "PlayLevels.h"
 #include "PlayTables.h"
 
+namespace play_art_test {
+
 namespace {
 
 using namespace gamecontent;
@@ -99,3 +101,5 @@ TEST(PlayArt, TheManifestHoldsEverySetThePlaySceneAsksFor) {
 }
 
 }  // namespace
+
+}  // namespace play_art_test

@@ -16,7 +16,7 @@
 #include "PlayTables.h"
 
 namespace gamecontenttest {
-namespace {
+namespace play_levels_test {
 
 using playtables::Family;
 const std::filesystem::path kGame = std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game";
@@ -212,5 +212,5 @@ TEST(PlayLevels, SolutionsReadBackWhatIsWritten) {
   EXPECT_EQ(gamecontent::readSolution(file.path()), taps);
 }
 
-}  // namespace
+}  // namespace play_levels_test
 }  // namespace gamecontenttest

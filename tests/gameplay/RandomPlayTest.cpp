@@ -14,6 +14,8 @@
 #include "GameDriver.h"
 #include "GameRules.h"
 
+namespace random_play_test {
+
 using gameplay::GameDriver;
 using gameplay::Probe;
 using gameplay::Rect;
@@ -87,3 +89,5 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay,
                          runName);
 
 }  // namespace
+
+}  // namespace random_play_test

@@ -19,6 +19,8 @@
 #ifdef JME_HAVE_X11
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+namespace window_test {
 #endif
 
 using gameplay::Content;
@@ -178,3 +180,5 @@ INSTANTIATE_TEST_SUITE_P(Content, ProgramWindow, testing::Values(Content::kFixtu
 #endif
 
 }  // namespace
+
+}  // namespace window_test

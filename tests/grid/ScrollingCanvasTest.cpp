@@ -22,7 +22,7 @@
 
 namespace gridtest {
 
-namespace {
+namespace scrolling_canvas_test {
 
 using tq::CellLayer;
 using Manager = tq::input::PointerInputKeyManager;
@@ -166,5 +166,5 @@ TEST_F(ScrollingCanvas, ScrollsAMapAcrossItsEdgesWhileRegionsPressKeys) {
   EXPECT_EQ(wrongBottom, 0);
 }
 
-}  // namespace
+}  // namespace scrolling_canvas_test
 }  // namespace gridtest

@@ -29,6 +29,8 @@
 #include "javax_microedition_lcdui_Graphics.h"
 #include "javax_microedition_lcdui_Image.h"
 
+namespace image_test {
+
 namespace {
 
 using java::lang::ArrayIndexOutOfBoundsException;
@@ -268,3 +270,5 @@ TEST_F(ImageMemoryTest, ImagesMadeAndDroppedInALoopStayWithinTheHeapLimit) {
 }
 
 }  // namespace
+
+}  // namespace image_test

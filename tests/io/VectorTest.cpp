@@ -19,6 +19,8 @@
 #include "java_util_NoSuchElementException.h"
 #include "java_util_Vector.h"
 
+namespace vector_test {
+
 using java::lang::ArrayIndexOutOfBoundsException;
 using java::lang::Object;
 using java::lang::String;
@@ -251,3 +253,5 @@ TEST(Vector, ElementsAndEnumerationSurviveACollection) {
 }
 
 }  // namespace
+
+}  // namespace vector_test

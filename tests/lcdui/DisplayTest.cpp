@@ -34,6 +34,8 @@
 #include "javax_microedition_lcdui_Alert.h"
 #include "javax_microedition_lcdui_Display.h"
 
+namespace display_test {
+
 namespace lcduitest {
 
 using namespace javax::microedition::lcdui;
@@ -487,3 +489,5 @@ TEST_F(LcduiTest, SwitchingFromAThreadWhileAHandlerAsksForTheSizeDoesNotDeadlock
 }
 
 }  // namespace
+
+}  // namespace display_test

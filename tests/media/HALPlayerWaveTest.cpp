@@ -12,6 +12,8 @@
 #include "HALWaveFile.h"
 #include "SoundFixtures.h"
 
+namespace hal_player_wave_test {
+
 namespace {
 
 constexpr int32_t kRate = 8000;
@@ -351,3 +353,5 @@ TEST_F(WavePlayer, EveryOperationIsReportedToTheHookWithTheMediaTime) {
 }
 
 }  // namespace
+
+}  // namespace hal_player_wave_test

@@ -31,6 +31,8 @@
 #include "javax_microedition_media_control_VolumeControl.h"
 #include "tq_platform_brume_TqBrume.h"
 
+namespace media_classes_test {
+
 namespace {
 
 using java_test::jstr;
@@ -375,3 +377,5 @@ TEST_F(MediaClasses, TheEngineBridgeMakesPlayersLikeTheManager) {
 }
 
 }  // namespace
+
+}  // namespace media_classes_test

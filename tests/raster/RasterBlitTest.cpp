@@ -5,6 +5,8 @@
 
 #include "RasterModel.h"
 
+namespace raster_blit_test {
+
 namespace {
 
 constexpr uint16_t kBackground = 0x1234;
@@ -294,3 +296,5 @@ TEST(RasterBlitTest, DrawRGBOutsideTheArrayDrawsNothing) {
 }
 
 }  // namespace
+
+}  // namespace raster_blit_test

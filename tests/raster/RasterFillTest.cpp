@@ -4,6 +4,8 @@
 
 #include "RasterModel.h"
 
+namespace raster_fill_test {
+
 namespace {
 
 constexpr uint16_t kBackground = 0x1234;
@@ -218,3 +220,5 @@ TEST(RasterFillTest, FarOutGradientsFinish) {
 }
 
 }  // namespace
+
+}  // namespace raster_fill_test

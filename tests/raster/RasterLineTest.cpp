@@ -4,6 +4,8 @@
 
 #include "RasterModel.h"
 
+namespace raster_line_test {
+
 namespace {
 
 constexpr uint16_t kBackground = 0x1234;
@@ -130,3 +132,5 @@ TEST(RasterLineTest, FarOutLinesFinishQuicklyAndStayInside) {
 }
 
 }  // namespace
+
+}  // namespace raster_line_test

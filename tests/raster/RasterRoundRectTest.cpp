@@ -4,6 +4,8 @@
 
 #include "RasterModel.h"
 
+namespace raster_round_rect_test {
+
 namespace {
 
 constexpr uint16_t kBackground = 0x0000;
@@ -91,3 +93,5 @@ TEST(RasterRoundRectTest, EmptyAndFarOutRectangles) {
 }
 
 }  // namespace
+
+}  // namespace raster_round_rect_test

@@ -18,6 +18,8 @@
 #include "tq_io_resource_ResourcePack.h"
 #include "tq_io_resource_ResourcePackSaver.h"
 
+namespace simple_pack_test {
+
 using namespace pack_fixtures;
 using tq::io::resource::ResourcePack;
 using tq::io::resource::ResourcePackSaver;
@@ -175,3 +177,5 @@ TEST(SimplePack, FileNames) {
 }
 
 }  // namespace
+
+}  // namespace simple_pack_test

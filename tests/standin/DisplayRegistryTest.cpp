@@ -10,6 +10,8 @@
 #include "ScopedEnv.h"
 #include "StandInTestSupport.h"
 
+namespace display_registry_test {
+
 using namespace ce;
 
 namespace {
@@ -282,3 +284,5 @@ TEST_F(Registry, ChangesNotifyTheWatchingWindowUntilClosed) {
 }
 
 }  // namespace
+
+}  // namespace display_registry_test

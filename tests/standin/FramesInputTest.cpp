@@ -12,6 +12,8 @@
 #include "CePower.h"
 #include "StandInTestSupport.h"
 
+namespace frames_input_test {
+
 using namespace ce;
 
 namespace {
@@ -348,3 +350,5 @@ TEST(Power, ClosingTheQueueEndsAWaitWithoutTimeOut) {
 }
 
 }  // namespace
+
+}  // namespace frames_input_test

@@ -21,6 +21,8 @@
 #include "OwnProcess.h"
 #include "StandInTestSupport.h"
 
+namespace process_test {
+
 using namespace ce;
 
 namespace {
@@ -278,3 +280,5 @@ TEST(Process, DeviceIdMemoryAndVendorLibrariesComeFromTheProfile) {
 }
 
 }  // namespace
+
+}  // namespace process_test

@@ -10,6 +10,8 @@
 #include "CeHeadlessBackend.h"
 #include "StandInTestSupport.h"
 
+namespace window_manager_test {
+
 using namespace ce;
 
 namespace {
@@ -294,3 +296,5 @@ TEST_F(WindowManager, TheStandInNeverMakesThePrivateMessages) {
 }
 
 }  // namespace
+
+}  // namespace window_manager_test

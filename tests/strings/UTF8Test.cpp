@@ -11,6 +11,8 @@
 
 #include "VMUTF8.h"
 
+namespace utf8_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -153,3 +155,5 @@ TEST(UTF8, LengthAndEncoding) {
 }
 
 }  // namespace
+
+}  // namespace utf8_test
