@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "SolutionPlay.h"
 #include "GameRules.h"
 
 using gameplay::Bytes;
@@ -64,8 +65,8 @@ class PlayFlow : public testing::Test {
   GameDriver game;
 };
 
-// Stage 0 of group 0 from the main menu: the runners run the flat level
-// to its end and gather all fifteen items; the tally counts them (a tap
+// Stage 0 of group 0 from the main menu: the runners play the first
+// level by its solution to its end and gather all fifteen items; the tally counts them (a tap
 // during the rows cuts it short to the final wait), records grade 3, the
 // level's flags and the next stage, and opens the results menu, whose
 // "next level" loads stage 1.
@@ -85,7 +86,7 @@ TEST_F(PlayFlow, StageZeroOfGroupZeroToTheResultsAndTheNextLevel) {
   p = game.probe();
   EXPECT_EQ(p.playState(), kPlaying);
   EXPECT_EQ(p.object("objectA").x, startX + 20 * 5) << "5 pixels a frame";
-  ASSERT_TRUE(game.stepUntilPlayState(kResults, 1000));
+  ASSERT_TRUE(gameplay::playSolutionToResults(game, 0, 20));
   p = game.probe();
   EXPECT_EQ(p.number("gathered"), 15);
   EXPECT_FALSE(p.object("objectA").dead);
@@ -278,7 +279,7 @@ TEST_F(PlayFlow, AwardsFromSeededStoresAreShownLastFirst) {
   for (int t = 1; t < 5; ++t) progress[static_cast<size_t>(250 + t)] = progress[static_cast<size_t>(256 + t)] = 1;
   game.seedRecord(gamerules::kProgressRecord, progress);
   startAndPlay(0, 0, 0);
-  ASSERT_TRUE(game.stepUntilPlayState(kResults, 1000));
+  ASSERT_TRUE(gameplay::playSolutionToResults(game, 0));
   std::vector<int32_t> shown;
   ASSERT_TRUE(game.finishTally(&shown));
   EXPECT_EQ(shown, std::vector<int32_t>({0, 6, 5, 11}));

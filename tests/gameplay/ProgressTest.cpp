@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "SolutionPlay.h"
 #include "GameRules.h"
 
 using gameplay::Bytes;
@@ -191,11 +192,11 @@ TEST(Progress, ASigkillAtARandomMomentLeavesEveryStoreOldOrNew) {
 }
 
 // The level end's saves come in the tally's recording frame: from the
-// main menu to stage 0 of group 0, played to its results and stepped to the
-// gate before that frame; false when it is not reached.
+// main menu to stage 0 of group 0, played by its solution to its results
+// and stepped to the gate before that frame; false when it is not reached.
 bool toTheLevelEndsSaves(GameDriver& game) {
   constexpr int64_t kResults = 4, kRecord = 28;
-  if (!game.start() || !game.toMainMenu() || !game.playLevel(0, 0, 0) || !game.stepUntilPlayState(kResults, 1000)) {
+  if (!game.start() || !game.toMainMenu() || !game.playLevel(0, 0, 0) || !gameplay::playSolutionToResults(game, 0)) {
     return false;
   }
   for (int i = 0; i < 400; ++i) {

@@ -18,6 +18,7 @@
 #include "GameDriver.h"
 #include "GameRules.h"
 #include "PlayLevels.h"
+#include "SolutionPlay.h"
 
 using gameplay::Bytes;
 using gameplay::GameDriver;
@@ -49,19 +50,6 @@ size_t progressIndex(int32_t tier, int32_t group, int32_t stage) {
 }
 size_t bestIndex(int32_t tier, int32_t group, int32_t stage) {
   return static_cast<size_t>(stage + 50 * tier + 10 * group);
-}
-
-PlayRegion regionOf(gamecontent::TapRegion region) {
-  switch (region) {
-    case gamecontent::TapRegion::AJump:
-      return PlayRegion::kJumpA;
-    case gamecontent::TapRegion::ADrop:
-      return PlayRegion::kDropA;
-    case gamecontent::TapRegion::BJump:
-      return PlayRegion::kJumpB;
-    default:
-      return PlayRegion::kDropB;
-  }
 }
 
 struct Run {
@@ -118,7 +106,7 @@ TEST_P(LevelRun, TheSolutionPlaysTheLevelToTheResultsAndTheStoresAreUpdated) {
       ASSERT_EQ(p.playState(), kPlaying) << "the level ended in frame " << frame << ", before the tap; A "
                                          << p.text("objectA") << " B " << p.text("objectB");
     }
-    ASSERT_TRUE(game.tap(regionOf(tap.region)));
+    ASSERT_TRUE(game.tap(gameplay::solutionRegion(tap.region)));
     ++frame;
     // A jump starts in its own frame: on the ground before it, rising after.
     const bool jumpA = tap.region == gamecontent::TapRegion::AJump;
