@@ -25,12 +25,14 @@ class AppProcess {
   // Starts the program as a player starts it: the SDL2 backend on the
   // display that DISPLAY names.
   void startInWindow(const char* argument = nullptr);
-  // The next line the program printed, or "<timeout>" / "<eof>".
-  std::string readLine(int timeoutMs = 10000);
+  // The next line the program printed, or "<timeout>" / "<eof>". The
+  // default wait is long: a sanitizer build on a loaded machine takes
+  // seconds to start a program, and the wait only ends a test that failed.
+  std::string readLine(int timeoutMs = 30000);
   void send(const std::string& command);
   // Waits for the child to end: its exit code, or -1 after the time-out
   // (the child is then killed) or when it died by a signal.
-  int wait(int timeoutMs = 10000);
+  int wait(int timeoutMs = 30000);
   pid_t pid() const { return pid_; }
   // The program's folder (rsc/, database/ and properties/ go here).
   const std::filesystem::path& folder() const { return folder_; }
