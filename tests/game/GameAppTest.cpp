@@ -40,6 +40,7 @@ TEST(GameApp, StartsCreatesTheStoresAndEndsOnSigterm) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(kill(app.pid(), SIGTERM), 0);
   EXPECT_EQ(app.wait(), 0);
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   std::vector<uint8_t> unlocks(110);
   unlocks[0] = 1;
   unlocks[5] = 1;

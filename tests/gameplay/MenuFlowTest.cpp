@@ -60,6 +60,7 @@ TEST_P(MenuFlow, AFirstRunGoesFromTheLogoToTheMainMenuAndCreatesTheStores) {
     EXPECT_EQ(logo[10 * 240 + 10], 0xFFFF);
   }
   firstRunToMainMenu();
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   Bytes unlocks(110);
   unlocks[0] = 1;
   unlocks[5] = 1;

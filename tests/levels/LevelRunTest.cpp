@@ -40,6 +40,7 @@ constexpr int32_t kJumping = 5;
 // (the longest map is under 5000 pixels at 5 pixels a frame).
 constexpr int32_t kMaxFramesAfterTaps = 1000;
 
+// Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
 // Store layouts of main.Game: unlock flags (group g, stage s at
 // 5 + 10 g + s, tier t at t), level flags (stage + 25 tier + 5 group; a
 // perfect level's flag 125 further), grades (big-endian ints, stage +
@@ -69,6 +70,7 @@ TEST_P(LevelRun, TheSolutionPlaysTheLevelToTheResultsAndTheStoresAreUpdated) {
   // the stage, besides stage 0 of group 0, which every store holds open.
   GameDriver game;
   game.useBuiltRsc();
+  // Literal on purpose: the stored layout, pinned so that a changed GameRules.h constant fails here.
   Bytes unlocks(110);
   unlocks[0] = unlocks[static_cast<size_t>(tier)] = unlocks[unlockIndex(0, 0)] = 1;
   unlocks[unlockIndex(group, 0)] = unlocks[unlockIndex(group, stage)] = 1;
