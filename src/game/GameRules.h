@@ -6,7 +6,8 @@
 // so that the game's content tools, its tests, the game driver and the
 // fuzz seeds use the same names. A value that follows from others is
 // derived from them; a relation that cannot be written as a derivation is
-// a static_assert, so that changing one value alone does not compile.
+// a static_assert, so that changing one value of such a relation alone
+// does not compile.
 
 #include <cstdint>
 
@@ -17,6 +18,10 @@ constexpr int32_t kTiers = 5;
 constexpr int32_t kGroups = 5;
 constexpr int32_t kStages = 5;
 constexpr int32_t kLevelsPerTier = kGroups * kStages;
+// One list shape serves the tier and the group pages: it locks kStages
+// entries on either, the tier page's from the kGroups bytes before the
+// groups' own unlock bytes.
+static_assert(kTiers == kGroups && kGroups == kStages, "the tier and group pages list kStages entries each");
 
 // The game area, centred on the canvas. The play scene shows it as two
 // views, one a runner, one above the other: each the area's width and
@@ -44,8 +49,12 @@ constexpr int32_t kUnlockRecord = 0;
 constexpr int32_t kProgressRecord = 1;
 constexpr int32_t kBestRecord = 2;
 constexpr int32_t kRecords = 3;
+static_assert(kUnlockRecord == 0 && kProgressRecord == kUnlockRecord + 1 && kBestRecord == kProgressRecord + 1 &&
+                  kRecords == kBestRecord + 1,
+              "the records are the stores 0 to kRecords - 1");
 constexpr int32_t kStoredBytesPerFlag = 2;
 constexpr int32_t kGradeBytes = 4;
+static_assert(kGradeBytes == sizeof(int32_t), "a grade is stored as one int");
 
 // Unlock flags: first the tier page's entries, one a group (entry g + 1
 // opens group g + 1), then kGroupUnlockStride bytes per group g from

@@ -15,6 +15,7 @@
 #include "main_Main.h"
 #include "scene_maingame_InGame.h"
 #include "tq_Resources.h"
+#include "tq_util_Swallow.h"
 #include "ui_ResManager.h"
 
 namespace scene::maingame {
@@ -35,12 +36,14 @@ bool inRange(int32_t coordinate) { return coordinate >= 0 && coordinate < 5; }
 // the scene as a level that cannot be loaded does: the scene change
 // releases whatever the steps before it built.
 void InGame::loadLevelStep() {
-  try {
-    if (runLoadingStep()) ++subStep;
-  } catch (java::lang::Exception* e) {
-    VMPtr<java::lang::Exception> cause(e);
-    leaveUnloadableLevel(nullptr, cause);
+  bool moved = false;
+  VMPtr<java::lang::Throwable> fault;
+  if (tq::util::swallow<java::lang::Exception>("a level the packs cannot give is told and left as unloadable",
+                                               tq::util::Report::kSilent, [&] { moved = runLoadingStep(); }, fault)) {
+    if (moved) ++subStep;
+    return;
   }
+  leaveUnloadableLevel(nullptr, fault);
 }
 
 // True when `subStep` moves on by one.

@@ -146,7 +146,8 @@ function checkName(s,    n, parts, i, flat, part) {
 
 # A member named with its class or namespace (A::b, A.b, a::B::c): when the
 # part before the last has files (its own, else others that declare it),
-# the last part must be a word of those files; what comes before is
+# the last part must be a name in the code of those files (comments and
+# string literals aside, see code-words.awk); what comes before is
 # checked as a name. "-" when the rule does not apply: no such files, a
 # variable (a->b) or a Java package (a.b.C names a class, a.b a package).
 function checkMember(s,    sep, member, owner, rest, why, n, f, i) {
@@ -162,6 +163,8 @@ function checkMember(s,    sep, member, owner, rest, why, n, f, i) {
   else return "-"
   if (rest ~ /(::|\.|->)/ && (why = checkName(rest)) != "") return why
   for (i = 2; i <= n; i++) if ((f[i], member) in holds) return ""
+  # A Java inner class, A.B: the C++ class A_TQC_B that some file declares.
+  if (sep == "." && ((owner "_TQC_" member) in files || (owner "_TQC_" member) in others)) return ""
   return "no such name in " owner "'s files (" member ")"
 }
 

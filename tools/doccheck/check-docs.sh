@@ -48,9 +48,17 @@ xargs -0 -r grep -IhoE '[A-Za-z_][A-Za-z0-9_]*' <"$work/sources" | sort -u >"$wo
 } | sort -u >"$work/owners"
 # Which of the names that the docs cite after "::", "." or "->" each file
 # holds, one "path:name" a line: a member is looked for in its class's files.
+# In C, C++ and Java files only code counts, not comments or string
+# literals (code-words.awk); other files (scripts, CMake) count every word.
 xargs -a "$work/docs" -d '\n' -r grep -ohE '`[^`]+`' | grep -oE '(::|\.|->)~?[A-Za-z_][A-Za-z0-9_]*' |
   sed -E 's/^(::|\.|->)~?//' | sort -u >"$work/members"
-{ xargs -0 -r grep -oHwIF -f "$work/members" <"$work/sources" || true; } | sort -u >"$work/holds"
+code='\.(c|cc|cpp|cxx|h|hh|hpp|inl|java)$'
+tr '\0' '\n' <"$work/sources" | grep -E "$code" | tr '\n' '\0' >"$work/code" || true
+tr '\0' '\n' <"$work/sources" | grep -vE "$code" | tr '\n' '\0' >"$work/other" || true
+{
+  xargs -0 -r awk -f "$here/code-words.awk" "$work/members" <"$work/code"
+  xargs -0 -r grep -oHwIF -f "$work/members" <"$work/other" || true
+} | sort -u >"$work/holds"
 # The allowed names: one a line, '#' starts a comment.
 sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e '/^$/d' "$allowed" >"$work/allowed"
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs check-docs.sh on a small tree of its own: a doc whose every name and
 # link is found passes; a doc that names a missing file, a missing class or
-# member, a member of another class, a name found only in another doc, or
-# links to a missing file fails, with one line for each.
+# member, a member of another class, a member named only in a comment or a
+# string literal of its class's files (a renamed one whose old name stays
+# in a comment too), a name found only in another doc, or links to a
+# missing file fails, with one line for each.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tree=$(mktemp -d)
@@ -16,6 +18,19 @@ printf '#include "Widget.h"\nvoid Widget::paintBorder() {}\n' >"$tree/src/app/Wi
 printf 'class Store {\n  void recoverPending();\n};\n' >"$tree/src/app/app_Store.h"
 printf 'class Journal {\n  void recover();\n};\n' >"$tree/src/app/Journal.h"
 printf 'namespace app::util {\nint clamp(int v);\n}\n' >"$tree/src/app/Clamp.h"
+# A panel whose latchKeys() became latchInput(), with the old name, and
+# others, left in comments and literals among code that counts.
+cat >"$tree/src/app/Panel.h" <<'CODE'
+// Panel: resize() is left to the caller.
+class Panel {
+  /* a note */ void latchInput();  // once latchKeys()
+  const char* name = "title \" size"; int count = 1'000; char quote = '\'';
+  void layout();  /* a block
+  comment that names hidden */ int after;
+  const char* help = R"x(raw "names" rawOnly)x"; int tail;
+};
+class Panel_TQC_Item {};
+CODE
 printf 'struct Store {\n  void recover() {}\n};\nTEST(Widget, DrawsFrame) {}\n' >"$tree/tests/WidgetTest.cpp"
 : >"$tree/docs/shot.png"
 printf 'int builtOnly;\n' >"$tree/build/normal/Generated.h"
@@ -28,6 +43,8 @@ whose `Widget::drawFrame()` draws; `../src/app/Widget.h:2` too. Run
 `-DAPP_FLAG=ON`, `0x1F`, `.cpp` and the allowed `TheirName`.
 `Widget::paintBorder()` is in a topic file, `app::util::clamp` in a
 namespace, `Widget.DrawsFrame` a test and `app.Widget` a class.
+`Panel::latchInput()`, `Panel::count`, `Panel::quote`, `Panel::layout`,
+`Panel::after` and `Panel::tail` are in code, `Panel.Item` an inner class.
 [The header](../src/app/Widget.h), [its folder](../src/app/), [this
 page](good.md#usage), [a heading](#usage), [a site](https://example.org/x.md)
 and ![a shot](shot.png "Shot").
@@ -45,6 +62,10 @@ cat >>"$tree/docs/bad.md" <<'DOC'
 `Journal::drawFrame()` is another class's; `Store::recover` was renamed,
 though `recover` is still a name of the tree. [The guide](guide.md) is
 gone and [the parent](../../up.md) is out of the tree.
+`Panel::resize()` is named only in a comment,
+`Panel::latchKeys()` only in a comment after its rename,
+`Panel::hidden` only in a block comment,
+`Panel::title` only in a string and `Panel::rawOnly` only in a raw string.
 DOC
 
 fail() { echo "check-docs test: $*"; exit 1; }
@@ -60,7 +81,12 @@ docs/bad.md:2: \`OnlyInDocs\`: no such name in the tree (OnlyInDocs)
 docs/bad.md:3: \`Journal::drawFrame()\`: no such name in Journal's files (drawFrame)
 docs/bad.md:3: \`Store::recover\`: no such name in Store's files (recover)
 docs/bad.md:4: link (guide.md): no such file or folder
-docs/bad.md:5: link (../../up.md): leads out of the tree"
+docs/bad.md:5: link (../../up.md): leads out of the tree
+docs/bad.md:6: \`Panel::resize()\`: no such name in Panel's files (resize)
+docs/bad.md:7: \`Panel::latchKeys()\`: no such name in Panel's files (latchKeys)
+docs/bad.md:8: \`Panel::hidden\`: no such name in Panel's files (hidden)
+docs/bad.md:9: \`Panel::title\`: no such name in Panel's files (title)
+docs/bad.md:9: \`Panel::rawOnly\`: no such name in Panel's files (rawOnly)"
 [ "$status" -eq 1 ] || fail "a tree with bad references exits $status, not 1"
 [ "$(sort <<<"$out")" = "$(sort <<<"$expected")" ] || fail "flagged:
 $out
