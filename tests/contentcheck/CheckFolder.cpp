@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "ChunkedPackWriter.h"
 #include "ContentFixtures.h"
@@ -136,6 +137,13 @@ void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
 }
 
 void writeText(const std::filesystem::path& path, const std::string& text) { writeFile(path, Bytes(text.begin(), text.end())); }
+
+std::string readText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 int runContentTool(const std::string& arguments, std::string& output) {
   const std::string command = std::string(JME_CONTENT_TOOL) + " " + arguments + " 2>&1";

@@ -70,6 +70,8 @@ class ScratchFolder {
 
 void writeFile(const std::filesystem::path& path, const content::Bytes& bytes);
 void writeText(const std::filesystem::path& path, const std::string& text);
+// The file's text ("" when it cannot be read).
+std::string readText(const std::filesystem::path& path);
 
 // Runs jme_content_tool with `arguments`; its exit code (-1 when it did not
 // exit), with what it printed in `output`.

@@ -2,6 +2,7 @@
 #include "CheckSupport.h"
 #include "ContentCanvas.h"
 #include "ContentValidator.h"
+#include "LandscapeRule.h"
 #include "PlayRules.h"
 #include "java_io_EOFException.h"
 #include "tq_Resources.h"
@@ -80,7 +81,12 @@ void ContentValidator::checkLevel(const ManifestResource& r) {
   const int64_t used = (bits + 7) / 8;
   if (r.has(Rule::Limits) && used < size) fault(r, check::bytesAfter(size - used, "its last field"));
   if (r.has(Rule::PlayLevel)) {
-    for (const std::string& p : check::playLevelProblems(r.id, engineResourceBytes(r.id))) fault(r, p);
+    const Bytes bytes = engineResourceBytes(r.id);
+    std::vector<std::string> problems = check::playLevelProblems(r.id, bytes);
+    // The landscape pieces are measured on their sets, which the rules
+    // before have found present.
+    if (problems.empty()) problems = check::landscapeProblems(r.id, check::decodePlayLevel(bytes));
+    for (const std::string& p : problems) fault(r, p);
   }
 }
 

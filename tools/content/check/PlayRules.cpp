@@ -70,19 +70,7 @@ ManifestResource withGameFields(const ManifestResource& level) {
 
 namespace {
 
-// A level read front to back, with the game's fields kept.
-struct Entity {
-  int type, x, y;
-  std::vector<uint32_t> fields;
-};
-struct DecodedLevel {
-  bool header = false, map = false, entities = false;
-  int columns = 0, tileImage = 0, cellWidth = 0, cellHeight = 0, width = 0, height = 0;
-  std::vector<int> palette;
-  int rowLength = 0, x0 = 0, y0 = 0;
-  std::vector<int> groupTypes;
-  std::vector<Entity> records;
-};
+using Entity = LevelRecord;
 
 class Bits {
  public:
@@ -154,7 +142,9 @@ void decodeEntities(Bits& in, DecodedLevel& d, bool filler) {
   }
 }
 
-DecodedLevel decode(const Bytes& bytes) {
+}  // namespace
+
+DecodedLevel decodePlayLevel(const Bytes& bytes) {
   Bits in(bytes);
   DecodedLevel d;
   const bool filler = in.read(8) & 0x80;
@@ -167,6 +157,8 @@ DecodedLevel decode(const Bytes& bytes) {
   if ((d.entities = in.read(1) == 1)) decodeEntities(in, d, filler);
   return d;
 }
+
+namespace {
 
 // The size of resource `id`, or -1 when its pack does not hold it.
 int32_t sizeOf(int id) {
@@ -326,7 +318,7 @@ class LevelRules {
 }  // namespace
 
 std::vector<std::string> playLevelProblems(int id, const Bytes& level) {
-  const DecodedLevel d = decode(level);
+  const DecodedLevel d = decodePlayLevel(level);
   return LevelRules(id, d).run();
 }
 

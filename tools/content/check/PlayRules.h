@@ -25,6 +25,25 @@ std::vector<std::string> gameObjectProblems(VMPtr<tq::AnimSet> set, bool mainObj
 // resource implies them.
 ManifestResource withGameFields(const ManifestResource& level);
 
+// A level read front to back with the game's fields kept, as the
+// play-level rule reads it: which blocks it has, the map's properties,
+// palette and size (its cells skipped), each entity at its position in
+// map pixels with its fields in stream order. Reading past the end gives
+// 1 bits; the readers of the engine tell a cut level.
+struct LevelRecord {
+  int type, x, y;
+  std::vector<uint32_t> fields;
+};
+struct DecodedLevel {
+  bool header = false, map = false, entities = false;
+  int columns = 0, tileImage = 0, cellWidth = 0, cellHeight = 0, width = 0, height = 0;
+  std::vector<int> palette;
+  int rowLength = 0, x0 = 0, y0 = 0;
+  std::vector<int> groupTypes;
+  std::vector<LevelRecord> records;
+};
+DecodedLevel decodePlayLevel(const Bytes& level);
+
 // play-level: the level `id` (its bytes), read with the game's fields: a
 // header block; 16 x 16 cells on a one-row tile sheet (a positive id, an
 // image 16 pixels high and 16 per palette column) whose palette is no

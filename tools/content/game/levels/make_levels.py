@@ -22,6 +22,17 @@ TERRAINS = ["fields", "dunes", "caves", "mountains", "beach"]
 HAS_BIRD = {1, 3, 4}
 HAS_LANDSCAPE = {0, 1, 2}
 HAS_LANDSCAPE_B = {1, 2}
+CELL = 16  # pixels
+# The width in pixels of a landscape piece by variant, drawn from its
+# column's left edge: 0 and 2 a flower, 1 a bush three cells wide. Every
+# terrain and both layers draw the same art (landscapeSprites in
+# ../src/PlayArt.cpp); the content checker measures the built sprites and
+# refuses a piece that covers a hazard.
+PIECE_PIXELS = [13, 45, 13]
+# Plain ground kept between a landscape piece and a hazard (a gap, a
+# deadly zone, a block, a walker, a thrower's roof), so that the hazard's
+# outline and a gap's edge stay in view on both layers.
+SCENERY_MARGIN = 1
 ITEMS = 15
 LEDGE_HEIGHT = 2  # cells: a jump from the ground reaches it, 45 pixels up
 START = 2
@@ -219,18 +230,33 @@ def build_lane(lane, rng, g, stage, features, first):
         lane.spots.append((c, 0))
 
 
+def piece_columns(variant, column):
+    """The columns a landscape piece at `column` draws over."""
+    left = column * CELL
+    return range(left // CELL, (left + PIECE_PIXELS[variant] - 1) // CELL + 1)
+
+
+def clear_of_hazards(lane, variant, column):
+    """Whether a landscape piece leaves every hazard in view: none of the
+    columns it draws over, nor SCENERY_MARGIN columns either side, is taken
+    by a hazard."""
+    drawn = piece_columns(variant, column)
+    near = range(drawn.start - SCENERY_MARGIN, drawn.stop + SCENERY_MARGIN)
+    return lane.taken.isdisjoint(near)
+
+
 def decorate(g, lanes, columns):
-    """Landscape pieces on the ground of the terrains that have them,
-    clear of the hazards."""
+    """Landscape pieces on the ground of the terrains that have them, on
+    both layers, each clear of the hazards over its whole width."""
     if g in HAS_LANDSCAPE:
         for i, column in enumerate(range(6, columns - 4, 13)):
             lane = lanes[i % 2]
-            if column not in lane.taken:
+            if clear_of_hazards(lane, i % 3, column):
                 lane.add("landscape", i % 3, column)
     if g in HAS_LANDSCAPE_B:
         for i, column in enumerate(range(11, columns - 4, 17)):
             lane = lanes[(i + 1) % 2]
-            if column not in lane.taken:
+            if clear_of_hazards(lane, (i + 1) % 3, column):
                 lane.add("landscape-b", (i + 1) % 3, column)
 
 
