@@ -155,12 +155,12 @@ void InGame::buildFailedPanel(int32_t step) {
       const int32_t lost = VMPtr<InGameObject>(objectA)->isDead() ? 0 : 1;
       o->addPlayerLayer(gameids::kRunnerSprites[lost][tier], gameids::kRunnerAnims[lost][tier], kLostAnimation,
                         kGameWidth / 2, o->getLayerY(2) + o->getLayerHeight(2));
-      // The effect carries the runner up and out of the panel, which is
-      // centred on its place as the closing frame is. Nothing repaints the
-      // screen around the panel in this state, so the runner is kept inside
-      // it: drawn over the strip above, it would stay there as a block.
-      const int32_t w = o->getLayerWidth(0), h = o->getLayerHeight(0);
-      o->setLayerClip(3, scratchRect(o->getLayerX(0) - w / 2, o->getLayerY(0) - h / 2, w, h));
+      // The effect carries the runner up and out of the group's picture,
+      // so the runner is clipped to that picture as the effect is to its
+      // rows: it leaves through the picture's top edge and is never drawn
+      // over the title above it, nor around the panel, which nothing
+      // repaints in this state.
+      o->setLayerClip(3, scratchRect(o->getLayerX(2), o->getLayerY(2), o->getLayerWidth(2), o->getLayerHeight(2)));
       return;
     }
     case kPanelEffect: {

@@ -115,7 +115,8 @@ TEST(InGameFailed, APressHeldIntoTheFailedListChoosesNothing) {
 }
 
 // The panel of steps 2..7: the labels centred, the lost object under
-// them, the effect clipped to the group label's band, the texts; without
+// them clipped to the group label, the effect clipped to the group
+// label's band, the texts; without
 // a tap step 8 ticks the panel for ever.
 TEST(InGameFailed, PanelWaitsForATap) {
   MenuStateEnv env(flatLevel(), 1, 3, 0);
@@ -138,6 +139,9 @@ TEST(InGameFailed, PanelWaitsForATap) {
   EXPECT_EQ(gobIdOf(o, 3), 0x1C03);
   EXPECT_EQ(animSetIdOf(o, 3), 0x1C00);
   EXPECT_EQ(o->getLayerValue(3), 11);
+  // Clipped to the group label's picture, which the effect carries it out of.
+  const int32_t picture[4] = {labelX, labelY, kLabelWidth, kLabelHeight};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(o->clips->get(3)->at(i), picture[i]) << i;
   EXPECT_EQ(o->clips->get(4)->at(1), labelY);
   EXPECT_EQ(o->clips->get(4)->at(3), kLabelHeight);
   EXPECT_EQ(animSetIdOf(o, 4), 0x0C01);

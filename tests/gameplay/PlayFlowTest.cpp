@@ -159,7 +159,7 @@ TEST_F(PlayFlow, ALevelFailedGoesBackToTheStagePage) {
   ASSERT_TRUE(game.stepUntilPlayState(kLevelFailed, 10));
   for (int i = 0; i < 200 && game.probe().subStep() != kFailedPanelWaits; ++i) ASSERT_TRUE(game.step(1));
   ASSERT_EQ(game.probe().subStep(), kFailedPanelWaits);
-  // The balloon carries the lost runner up over the panel and out of it;
+  // The balloon carries the lost runner up and out of the group's picture;
   // nothing is drawn in the strip above the panel (its top 8 rows), which
   // no layer repaints while the panel shows, so a runner drawn there would
   // stay as a block over the frozen HUD.
