@@ -223,6 +223,36 @@ std::vector<TapWindow> tapWindows(LevelPlay& play, int n, const std::vector<Tap>
   return windows;
 }
 
+namespace {
+
+// How far tap i moves by `step` (-1 or 1), at most `most` frames, the
+// level still won: the tap alone moved, one frame further each run.
+int reachAlone(LevelPlay& play, int n, const std::vector<Tap>& taps, size_t i, int step, int most) {
+  int reached = 0;
+  std::vector<Tap> moved = taps;
+  for (int d = 1; d <= most; ++d) {
+    const int frame = taps[i].frame + step * d;
+    if (frame < kFirstTapFrame) break;
+    if (std::any_of(taps.begin(), taps.end(), [frame](const Tap& t) { return t.frame == frame; })) continue;
+    moved[i].frame = frame;
+    if (!wonClean(play.play(n, 0, moved, true))) break;
+    reached = d;
+  }
+  return reached;
+}
+
+}  // namespace
+
+std::vector<TapWindow> tapWindowsOneAtATime(LevelPlay& play, int n, const std::vector<Tap>& taps, int enough) {
+  std::vector<TapWindow> windows(taps.size());
+  if (!wonClean(play.play(n, 0, taps, true))) return windows;
+  for (size_t i = 0; i < taps.size(); ++i) {
+    windows[i].early = reachAlone(play, n, taps, i, -1, enough);
+    windows[i].late = reachAlone(play, n, taps, i, 1, enough - windows[i].early);
+  }
+  return windows;
+}
+
 NarrowestTap narrowestWindow(LevelPlay& play, int n, const std::vector<Tap>& taps, int enough) {
   NarrowestTap narrowest{enough + 1, -1};
   const std::vector<TapWindow> windows = tapWindows(play, n, taps, enough);

@@ -65,6 +65,12 @@ struct TapWindow {
 // run's again; a move the run cannot judge is played alone.
 std::vector<TapWindow> tapWindows(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps, int enough);
 
+// The same windows found the plain way, the reference that tapWindows is
+// tested against: one tap moved at a time, one frame further each run,
+// the other taps at their frames, the level played whole every time.
+std::vector<TapWindow> tapWindowsOneAtATime(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps,
+                                            int enough);
+
 // The narrowest window of the taps of level n and its tap's index, when
 // some tap's window is at most `enough` frames wide; else enough + 1 and
 // -1.
