@@ -189,7 +189,7 @@ std::vector<int> reaches(LevelPlay& play, int n, const std::vector<Tap>& taps, i
       for (size_t k = 0; k < batch.size(); ++k) {
         MoveOutcome o = out[k];
         if (o == MoveOutcome::Unsure) o = TapMoveBatch(taps, {batch[k]}, step * d, solution).run(watched)[0];
-        if (o == MoveOutcome::Unsure) {
+        if (o == MoveOutcome::Unsure || o == MoveOutcome::Doubted) {
           std::vector<Tap> alone = taps;
           alone[batch[k]].frame += step * d;
           o = wonClean(play.play(n, 0, alone, true)) ? MoveOutcome::Passed : MoveOutcome::Failed;

@@ -25,9 +25,9 @@ TapMoveBatch::TapMoveBatch(const std::vector<Tap>& taps, const std::vector<size_
 std::vector<MoveOutcome> TapMoveBatch::run(const WatchedRun& play) {
   const PlayRun run = play(taps_, [this](int f, const uint64_t (&lanes)[2]) { return see(f, lanes); });
   for (int lane = 0; lane < 2; ++lane) {
-    // Trouble after a move came back: the digest missed something.
+    // Trouble with no move of the lane under way: the lane strayed.
     const int k = run.trouble[lane] ? current(lane, run.trouble[lane]) : -1;
-    if (k >= 0 && outcome_[k] == MoveOutcome::Passed) outcome_[k] = MoveOutcome::Unsure;
+    if (run.trouble[lane] != 0 && (k < 0 || outcome_[k] == MoveOutcome::Passed)) drift();
   }
   for (size_t k = 0; k < segments_.size(); ++k) {
     if (outcome_[k] != MoveOutcome::Untried || segments_[k].start > run.frames) continue;
@@ -66,7 +66,7 @@ bool TapMoveBatch::see(int f, const uint64_t (&lanes)[2]) {
       if (f > segments_[k].done) eq_[k] = same ? eq_[k] + 1 : 0;
       if (eq_[k] >= kRejoinFrames) outcome_[k] = MoveOutcome::Passed;
     } else if (!same) {
-      return stop();
+      return drift();
     }
   }
   // Every move told: the rest of the run is the solution's.
@@ -76,6 +76,12 @@ bool TapMoveBatch::see(int f, const uint64_t (&lanes)[2]) {
 bool TapMoveBatch::stop() {
   stopped_ = true;
   return false;
+}
+
+// Which move left the difference cannot be told: every pass is doubted.
+bool TapMoveBatch::drift() {
+  std::replace(outcome_.begin(), outcome_.end(), MoveOutcome::Passed, MoveOutcome::Doubted);
+  return stop();
 }
 
 }  // namespace content::check

@@ -19,19 +19,22 @@ inline constexpr int kRejoinFrames = 10;
 
 // What a batch run tells of one move. Untried: the run ended before the
 // move began. Unsure: it cannot be told apart from the others; try it
-// alone.
-enum class MoveOutcome { Untried, Passed, Failed, Unsure };
+// alone. Doubted: it came back, but a lane strayed later; play it alone,
+// the whole level.
+enum class MoveOutcome { Untried, Passed, Failed, Unsure, Doubted };
 
 // Two taps' moves are told apart when each lane's state comes back to the
 // solution run's before that lane's next moved tap (a lane's runner and
 // what lies in its half of the map move on their own). A move counts as
 // passed once its lane has been the solution run's for kRejoinFrames
-// frames; from there the run plays on as the solution's and ends once
-// every move is told. A move whose lane has not come back before the
-// lane's next move begins, or a lane that strays with no move of its own
-// under way, leaves the moves still open Unsure; trouble in a lane while
-// its move is under way fails that move, trouble after it came back makes
-// it Unsure.
+// frames; the run then plays on as the solution's and ends once every
+// move is told. A move whose lane has not come back before the lane's
+// next move begins is Unsure; trouble in its lane while it is under way
+// fails it. A lane that strays or meets trouble with no move of its own
+// under way (none begun, or its last one passed) shows that some move
+// left a difference behind, one the digest missed or one that reached the
+// other lane: it ends the run, every move still open is Unsure and every
+// pass so far Doubted.
 class TapMoveBatch {
  public:
   // A run of the level with the taps, the watch seeing each frame (as
@@ -54,6 +57,7 @@ class TapMoveBatch {
   int current(int lane, int f) const;
   bool see(int f, const uint64_t (&lanes)[2]);
   bool stop();
+  bool drift();
 
   std::vector<gamecontent::Tap> taps_;
   const std::vector<std::array<uint64_t, 2>>& solution_;
