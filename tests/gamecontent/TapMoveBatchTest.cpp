@@ -84,6 +84,10 @@ TEST(TapMoveBatch, CountsAPassOnlyWhileNoLaneStraysAfterIt) {
        {kDoubted, kUntried}},
       {"B came back; A meets trouble with no move", {1, 2}, {{1, 150, 160}}, 0, 200, {kDoubted, kUntried}},
       {"trouble while the move is under way", {0, 2}, {{0, 100, 110}}, 0, 105, {kFailed, kUntried}},
+      {"both came back; A strays once every move is told", {0, 1}, {{0, 100, 110}, {1, 150, 160}, {0, 280, 285}},
+       -1, 0, {kDoubted, kDoubted}},
+      {"both came back; B meets trouble near the end", {0, 1}, {{0, 100, 110}, {1, 150, 160}}, 1, 290,
+       {kDoubted, kDoubted}},
   };
   const std::vector<std::array<uint64_t, 2>> solution = solutionDigests();
   for (const Case& c : cases) {

@@ -69,8 +69,9 @@ bool TapMoveBatch::see(int f, const uint64_t (&lanes)[2]) {
       return drift();
     }
   }
-  // Every move told: the rest of the run is the solution's.
-  return std::find(outcome_.begin(), outcome_.end(), MoveOutcome::Untried) != outcome_.end();
+  // Watched to the end even once every move is told: a pass holds only if
+  // no lane strays from the solution run after it.
+  return true;
 }
 
 bool TapMoveBatch::stop() {

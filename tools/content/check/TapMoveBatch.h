@@ -27,10 +27,10 @@ enum class MoveOutcome { Untried, Passed, Failed, Unsure, Doubted };
 // solution run's before that lane's next moved tap (a lane's runner and
 // what lies in its half of the map move on their own). A move counts as
 // passed once its lane has been the solution run's for kRejoinFrames
-// frames; the run then plays on as the solution's and ends once every
-// move is told. A move whose lane has not come back before the lane's
-// next move begins is Unsure; trouble in its lane while it is under way
-// fails it. A lane that strays or meets trouble with no move of its own
+// frames; the run is watched to its end all the same, so that a lane that
+// strays after its move passed is still seen. A move whose lane has not
+// come back before the lane's next move begins is Unsure; trouble in its
+// lane while it is under way fails it. A lane that strays or meets trouble with no move of its own
 // under way (none begun, or its last one passed) shows that some move
 // left a difference behind, one the digest missed or one that reached the
 // other lane: it ends the run, every move still open is Unsure and every
