@@ -87,7 +87,7 @@ endfunction()
 # The test suites of a folder that play whole levels in process: they
 # carry the label `levels` besides their folder's, which scripts/test
 # leaves out of the collector-stress run (hours there).
-set(JME_LEVEL_PLAY_SUITES_gamecontent "GameAwards.*:LevelSkill.*:LevelSolutions.*")
+set(JME_LEVEL_PLAY_SUITES_gamecontent "GameAwards.*:LevelSkill.*:LevelSolutions.*:TapWindowScans.*")
 set(JME_LEVEL_PLAY_SUITES_contentcheck "LevelPlayCheck.*")
 
 # The test folders whose programs the ThreadSanitizer pass builds and

@@ -4,6 +4,8 @@
 #include <array>
 #include <random>
 
+#include "TapMoveBatch.h"
+
 namespace content::check {
 
 namespace {
@@ -134,110 +136,15 @@ std::vector<PlayProblem> levelPlayProblems(LevelPlay& play, const std::filesyste
   return Judge(play, game).run();
 }
 
-namespace {
-
-// Won at tier 0 with the taps: the end reached, nobody hit, held back or
-// knocked out, no item passed, all items gathered.
 bool wonClean(const PlayRun& run) { return run.completed && run.firstTrouble() == 0 && run.gathered >= kLevelItems; }
 
-// Frames of a lane's state equal to the solution's run after which a
-// moved tap counts as passed: from there the run plays as the solution's.
-constexpr int kRejoinFrames = 10;
+namespace {
+
 // Frames from a lane's moved tap to its next one in the same run: a jump
 // (16 frames in the air), a landing and the frames to come back. Closer
 // moves would mostly be played again alone; 40 frames gave the fewest
 // runs of 20 to 90 tried.
 constexpr int kSpacing = 30 + kRejoinFrames;
-
-enum class Outcome { Untried, Passed, Failed, Unsure };
-
-// The moves of one scan step: some taps each moved by the same number of
-// frames the same way, tried in one run. Two taps' moves are told apart
-// when each lane's state comes back to the solution run's before that
-// lane's next moved tap (a lane's runner and what lies in its half of the
-// map move on their own); a move whose lane has not come back by then, or
-// a lane that strays with no move of its own under way, leaves the move
-// Unsure, and it is tried alone.
-class MoveBatch {
- public:
-  MoveBatch(const std::vector<Tap>& taps, const std::vector<size_t>& moved, int shift,
-            const std::vector<std::array<uint64_t, 2>>& solution)
-      : taps_(taps), solution_(solution), outcome_(moved.size(), Outcome::Untried), eq_(moved.size(), 0) {
-    for (size_t k = 0; k < moved.size(); ++k) {
-      const Tap& t = taps[moved[k]];
-      const int to = t.frame + shift;
-      taps_[moved[k]].frame = to;
-      segments_.push_back({lane(t), std::min(t.frame, to), std::max(t.frame, to)});
-    }
-  }
-
-  std::vector<Outcome> run(LevelPlay& play, int n) {
-    const PlayRun run = play.watch(n, taps_, [this](int f, const uint64_t (&lanes)[2]) { return see(f, lanes); });
-    for (int lane = 0; lane < 2; ++lane) {
-      // Trouble after a move came back: the digest missed something.
-      const int k = run.trouble[lane] ? current(lane, run.trouble[lane]) : -1;
-      if (k >= 0 && outcome_[k] == Outcome::Passed) outcome_[k] = Outcome::Unsure;
-    }
-    for (size_t k = 0; k < segments_.size(); ++k) {
-      if (outcome_[k] != Outcome::Untried || segments_[k].start > run.frames) continue;
-      const int trouble = run.trouble[segments_[k].lane];
-      if (stopped_) {
-        outcome_[k] = Outcome::Unsure;
-      } else if (trouble != 0) {
-        outcome_[k] = current(segments_[k].lane, trouble) == static_cast<int>(k) ? Outcome::Failed : Outcome::Unsure;
-      } else if (run.firstTrouble() != 0) {
-        outcome_[k] = Outcome::Unsure;  // the other lane's trouble ended the run
-      } else {
-        outcome_[k] = wonClean(run) ? Outcome::Passed : Outcome::Unsure;
-      }
-    }
-    return outcome_;
-  }
-
- private:
-  struct Segment {
-    int lane, start, done;  // the first frame that differs, the later tap frame
-  };
-  static int lane(const Tap& t) { return t.region == TapRegion::AJump || t.region == TapRegion::ADrop ? 0 : 1; }
-
-  // The last move of the lane under way in frame f; -1 for none.
-  int current(int lane, int f) const {
-    int k = -1;
-    for (size_t i = 0; i < segments_.size(); ++i)
-      if (segments_[i].lane == lane && segments_[i].start <= f) k = static_cast<int>(i);
-    return k;
-  }
-
-  bool see(int f, const uint64_t (&lanes)[2]) {
-    for (int lane = 0; lane < 2; ++lane) {
-      const bool same = static_cast<size_t>(f) < solution_.size() && lanes[lane] == solution_[f][lane];
-      const int k = current(lane, f);
-      // A later move of the lane has begun before an earlier one came back.
-      for (int i = 0; i < k; ++i) {
-        if (segments_[i].lane == lane && outcome_[i] == Outcome::Untried) return stop();
-      }
-      if (k >= 0 && outcome_[k] == Outcome::Untried) {
-        if (f > segments_[k].done) eq_[k] = same ? eq_[k] + 1 : 0;
-        if (eq_[k] >= kRejoinFrames) outcome_[k] = Outcome::Passed;
-      } else if (!same) {
-        return stop();
-      }
-    }
-    // Every move told: the rest of the run is the solution's.
-    return std::find(outcome_.begin(), outcome_.end(), Outcome::Untried) != outcome_.end();
-  }
-  bool stop() {
-    stopped_ = true;
-    return false;
-  }
-
-  std::vector<Tap> taps_;
-  const std::vector<std::array<uint64_t, 2>>& solution_;
-  std::vector<Segment> segments_;
-  std::vector<Outcome> outcome_;
-  std::vector<int> eq_;
-  bool stopped_ = false;
-};
 
 // The reach of every tap one way (step -1 or 1), each at most `most[i]`
 // frames: the scan moves every open tap one more frame per step, in as
@@ -266,7 +173,7 @@ std::vector<int> reaches(LevelPlay& play, int n, const std::vector<Tap>& taps, i
       std::vector<size_t> batch, left;
       int last[2] = {-kSpacing, -kSpacing};
       for (size_t i : todo) {
-        const int lane = taps[i].region == TapRegion::AJump || taps[i].region == TapRegion::ADrop ? 0 : 1;
+        const int lane = tapLane(taps[i]);
         const int start = std::min(taps[i].frame, taps[i].frame + step * d);
         if (start - last[lane] < kSpacing) {
           left.push_back(i);
@@ -275,18 +182,21 @@ std::vector<int> reaches(LevelPlay& play, int n, const std::vector<Tap>& taps, i
         batch.push_back(i);
         last[lane] = taps[i].frame + std::max(0, step * d);
       }
-      const std::vector<Outcome> out = MoveBatch(taps, batch, step * d, solution).run(play, n);
+      const auto watched = [&play, n](const std::vector<Tap>& moved, const LevelPlay::FrameWatch& watch) {
+        return play.watch(n, moved, watch);
+      };
+      const std::vector<MoveOutcome> out = TapMoveBatch(taps, batch, step * d, solution).run(watched);
       for (size_t k = 0; k < batch.size(); ++k) {
-        Outcome o = out[k];
-        if (o == Outcome::Unsure) o = MoveBatch(taps, {batch[k]}, step * d, solution).run(play, n)[0];
-        if (o == Outcome::Unsure) {
+        MoveOutcome o = out[k];
+        if (o == MoveOutcome::Unsure) o = TapMoveBatch(taps, {batch[k]}, step * d, solution).run(watched)[0];
+        if (o == MoveOutcome::Unsure || o == MoveOutcome::Doubted) {
           std::vector<Tap> alone = taps;
           alone[batch[k]].frame += step * d;
-          o = wonClean(play.play(n, 0, alone, true)) ? Outcome::Passed : Outcome::Failed;
+          o = wonClean(play.play(n, 0, alone, true)) ? MoveOutcome::Passed : MoveOutcome::Failed;
         }
-        if (o == Outcome::Passed) reached[batch[k]] = d;
-        if (o == Outcome::Failed) open[batch[k]] = false;
-        if (o == Outcome::Untried) left.push_back(batch[k]);
+        if (o == MoveOutcome::Passed) reached[batch[k]] = d;
+        if (o == MoveOutcome::Failed) open[batch[k]] = false;
+        if (o == MoveOutcome::Untried) left.push_back(batch[k]);
       }
       std::sort(left.begin(), left.end());
       todo = left;
@@ -310,6 +220,36 @@ std::vector<TapWindow> tapWindows(LevelPlay& play, int n, const std::vector<Tap>
   for (size_t i = 0; i < taps.size(); ++i) most[i] = enough - early[i];
   const std::vector<int> late = reaches(play, n, taps, 1, most, solution);
   for (size_t i = 0; i < taps.size(); ++i) windows[i] = {early[i], late[i]};
+  return windows;
+}
+
+namespace {
+
+// How far tap i moves by `step` (-1 or 1), at most `most` frames, the
+// level still won: the tap alone moved, one frame further each run.
+int reachAlone(LevelPlay& play, int n, const std::vector<Tap>& taps, size_t i, int step, int most) {
+  int reached = 0;
+  std::vector<Tap> moved = taps;
+  for (int d = 1; d <= most; ++d) {
+    const int frame = taps[i].frame + step * d;
+    if (frame < kFirstTapFrame) break;
+    if (std::any_of(taps.begin(), taps.end(), [frame](const Tap& t) { return t.frame == frame; })) continue;
+    moved[i].frame = frame;
+    if (!wonClean(play.play(n, 0, moved, true))) break;
+    reached = d;
+  }
+  return reached;
+}
+
+}  // namespace
+
+std::vector<TapWindow> tapWindowsOneAtATime(LevelPlay& play, int n, const std::vector<Tap>& taps, int enough) {
+  std::vector<TapWindow> windows(taps.size());
+  if (!wonClean(play.play(n, 0, taps, true))) return windows;
+  for (size_t i = 0; i < taps.size(); ++i) {
+    windows[i].early = reachAlone(play, n, taps, i, -1, enough);
+    windows[i].late = reachAlone(play, n, taps, i, 1, enough - windows[i].early);
+  }
   return windows;
 }
 

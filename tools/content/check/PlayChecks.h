@@ -47,6 +47,10 @@ inline constexpr int kLeastWindow[] = {10, 8, 6, 4, 4};
 inline constexpr int kFirstLevelWindow = 12;
 static_assert(std::size(kLeastWindow) == playtables::kGroups);
 
+// Won at tier 0: the end reached, nobody hit, held back or knocked out,
+// no item passed, all kLevelItems gathered.
+bool wonClean(const PlayRun& run);
+
 struct TapWindow {
   int early = 0;  // frames earlier that still win, as a distance
   int late = 0;
@@ -56,9 +60,17 @@ struct TapWindow {
 // The windows of the taps of level n. A tap may pass its neighbours; a
 // frame another tap holds is skipped (one tap a frame) and so are frames
 // before kFirstTapFrame. Each tap is scanned only until its window is
-// wider than `enough` frames. Taps far enough apart are moved in one run,
-// each told passed once its lane's state is the solution run's again.
+// wider than `enough` frames. Taps far enough apart are moved in one run
+// (TapMoveBatch.h), each told passed once its lane's state is the solution
+// run's again; a move the run cannot judge, or whose pass a lane that
+// strays later puts in doubt, is played alone.
 std::vector<TapWindow> tapWindows(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps, int enough);
+
+// The same windows found the plain way, the reference that tapWindows is
+// tested against: one tap moved at a time, one frame further each run,
+// the other taps at their frames, the level played whole every time.
+std::vector<TapWindow> tapWindowsOneAtATime(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps,
+                                            int enough);
 
 // The narrowest window of the taps of level n and its tap's index, when
 // some tap's window is at most `enough` frames wide; else enough + 1 and
