@@ -137,8 +137,22 @@ void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
 
 void writeText(const std::filesystem::path& path, const std::string& text) { writeFile(path, Bytes(text.begin(), text.end())); }
 
-int runContentTool(const std::string& arguments, std::string& output) {
-  const std::string command = std::string(JME_CONTENT_TOOL) + " " + arguments + " 2>&1";
+namespace {
+
+// `word` quoted for the shell: the tool's path lies in the build folder,
+// and a folder's path may hold spaces or "(".
+std::string shellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+int runContentTool(const std::vector<std::string>& arguments, std::string& output) {
+  std::string command = shellQuoted(JME_CONTENT_TOOL);
+  for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
+  command += " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   output.clear();
   if (!pipe) return -1;

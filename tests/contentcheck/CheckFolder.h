@@ -71,8 +71,8 @@ class ScratchFolder {
 void writeFile(const std::filesystem::path& path, const content::Bytes& bytes);
 void writeText(const std::filesystem::path& path, const std::string& text);
 
-// Runs jme_content_tool with `arguments`; its exit code (-1 when it did not
-// exit), with what it printed in `output`.
-int runContentTool(const std::string& arguments, std::string& output);
+// Runs jme_content_tool with `arguments`, each one word; its exit code (-1
+// when it did not exit), with what it printed in `output`.
+int runContentTool(const std::vector<std::string>& arguments, std::string& output);
 
 }  // namespace contentcheck

@@ -88,8 +88,8 @@ TEST(LevelPlayCheck, EachRuleRefusesTheLevelsThatBreakIt) {
   spoil(game);
   std::string output;
   const std::string manifest = (game / "manifest.txt").string(), rsc = (scratch.path() / "rsc").string();
-  ASSERT_EQ(runContentTool("build " + manifest + " " + rsc, output), 0) << output;
-  EXPECT_EQ(runContentTool("check " + rsc + " " + manifest, output), 1) << output;
+  ASSERT_EQ(runContentTool({"build", manifest, rsc}, output), 0) << output;
+  EXPECT_EQ(runContentTool({"check", rsc, manifest}, output), 1) << output;
 
   struct Row {
     const char* rule;
