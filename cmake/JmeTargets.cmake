@@ -248,7 +248,10 @@ function(jme_content_tool)
       ${check}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
       DEPENDS jme_content_tool ${game_content}
-      COMMENT "Building rsc/ from tools/content/game/manifest.txt")
+      COMMENT "Building rsc/ from tools/content/game/manifest.txt"
+      # Each argument quoted for the shell: the checkout's path may hold
+      # "(" or a space.
+      VERBATIM)
     add_custom_target(jme_rsc ALL DEPENDS ${stamp})
     add_test(NAME content.game_rsc COMMAND jme_content_tool check ${CMAKE_BINARY_DIR}/rsc ${manifest})
     set_tests_properties(content.game_rsc PROPERTIES LABELS "contentcheck;levels" TIMEOUT 120)
