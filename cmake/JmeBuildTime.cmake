@@ -45,7 +45,8 @@ function(jme_speed_up_build)
     endforeach()
     # The test layers.no_platform_calls tells the engine's bridge to the
     # platform by its object file's name: it keeps an object of its own.
-    # The bridge's files are told by their names alone.
+    # Its files are picked from the engine's sources by their file names (a
+    # glob would hold the checkout's path).
     if(TARGET jme_engine)
       get_target_property(sources jme_engine SOURCES)
       foreach(source ${sources})
