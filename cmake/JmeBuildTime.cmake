@@ -3,8 +3,22 @@
 # batches of their files in one translation unit; the test programs share
 # one precompiled header of GoogleTest and the runtime's core headers; and
 # the test programs' own files may compile at an optimisation level of
-# their own (JME_TEST_OPTIMIZE; the scripts give -O1). None of them changes
-# what is built or tested. docs/status.md ("Build time") has the figures.
+# their own (JME_TEST_OPTIMIZE; the scripts give -O1). docs/status.md
+# ("Build time") has the figures.
+#
+# What they may change. A batch compiles its files as one translation
+# unit: file-local names of two files in one batch meet. Most clashes fail
+# to compile; two file-local functions of one name with different
+# parameters become overloads instead, and a call may pick the other
+# file's (a file whose helpers clashed keeps them in a namespace named
+# after it). The layers keep the build's optimisation level, but an inline
+# function of their headers (a template, a function defined in its class)
+# that was not inlined everywhere is emitted in every object that calls it,
+# and the linker keeps one of those copies: in a test program that may be
+# the copy in a test object, compiled at JME_TEST_OPTIMIZE, and the layers'
+# own calls then run that copy. For code without undefined behaviour the
+# results are the same; speed, and what a fault with undefined behaviour
+# (a data race, an out-of-bounds read) does, may differ.
 #
 # Unity builds and the shared header can be switched off, e.g. to check
 # that every file compiles on its own (-DJME_UNITY_BUILD=OFF).
@@ -31,25 +45,41 @@ function(jme_speed_up_build)
     endforeach()
     # The test layers.no_platform_calls tells the engine's bridge to the
     # platform by its object file's name: it keeps an object of its own.
-    file(GLOB bridge ${CMAKE_SOURCE_DIR}/src/engine/tq_platform_brume_*.cpp)
-    set_source_files_properties(${bridge} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    # Its files are picked from the engine's sources by their file names (a
+    # glob would hold the checkout's path).
+    if(TARGET jme_engine)
+      get_target_property(sources jme_engine SOURCES)
+      foreach(source ${sources})
+        cmake_path(GET source FILENAME name)
+        if(name MATCHES "^tq_platform_brume_")
+          set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endif()
     # The test programs too: most of a test file's compile time is the
     # same headers' and GoogleTest's code compiled again in each file, which
-    # a batch compiles once. Only the files of the program's own folder go
-    # into its batches (the sources of tools/ that some programs add keep
-    # their own objects), so a file-local name must stay apart from those
-    # of the other files in its folder.
+    # a batch compiles once. Every file under tests/ that a program lists
+    # goes into its batches: its own folder's, and files of other test
+    # folders it adds (test_levels compiles tests/gameplay/SolutionPlay.cpp
+    # too, so that file is compiled into two programs and its file-local
+    # names must stay apart from those of both folders). A file from
+    # anywhere else keeps an object of its own. The tests/ folder is told
+    # by a path prefix, never by a pattern: the checkout's path may hold
+    # the characters of one ("c++", "(x)").
+    set(tests_folder ${CMAKE_SOURCE_DIR}/tests)
     foreach(target ${targets})
       if(target MATCHES "^test_")
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${JME_UNITY_BATCH_SIZE})
         get_target_property(sources ${target} SOURCES)
         foreach(source ${sources})
-          if(NOT source MATCHES "^${CMAKE_SOURCE_DIR}/tests/")
+          cmake_path(IS_PREFIX tests_folder "${source}" NORMALIZE under_tests)
+          if(NOT under_tests)
             set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
           endif()
         endforeach()
       endif()
     endforeach()
+    jme_checkout_path_test(${targets})
   endif()
 
   if(JME_TEST_OPTIMIZE)
@@ -98,3 +128,33 @@ function(jme_speed_up_build)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL jme_speed_up_build)
+
+# jme_checkout_path_test(<target>...): the test build.checkout_path, which
+# configures the tree again from a path holding "c++ (x) [y]" and checks
+# that the test programs among the targets keep their batches there
+# (tests/checkout/UnityBatches.cmake). The sanitizer builds make the same
+# batches: the normal build's pass runs it.
+function(jme_checkout_path_test)
+  if(JME_SANITIZE)
+    return()
+  endif()
+  set(programs)
+  foreach(target ${ARGN})
+    if(target MATCHES "^test_")
+      list(APPEND programs ${target})
+    endif()
+  endforeach()
+  set(shared)
+  foreach(file ${JME_GAME_TEST_SUPPORT})
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
+    list(APPEND shared ${relative})
+  endforeach()
+  string(REPLACE ";" "|" programs "${programs}")
+  string(REPLACE ";" "|" shared "${shared}")
+  add_test(NAME build.checkout_path COMMAND ${CMAKE_COMMAND}
+    -DSOURCE=${CMAKE_SOURCE_DIR} -DWORK=${CMAKE_BINARY_DIR}/checkout_path
+    -DGENERATOR=${CMAKE_GENERATOR} -DC_COMPILER=${CMAKE_C_COMPILER} -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
+    -DPROGRAMS=${programs} -DSHARED=${shared}
+    -P ${CMAKE_SOURCE_DIR}/tests/checkout/UnityBatches.cmake)
+  set_tests_properties(build.checkout_path PROPERTIES LABELS build TIMEOUT 120)
+endfunction()

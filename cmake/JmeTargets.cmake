@@ -34,7 +34,7 @@ function(jme_layer target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "INCLUDES;SOURCES")
   set(sources)
   foreach(dir ${arg_SOURCES})
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    jme_glob(found ${CMAKE_SOURCE_DIR}/${dir} "*.cpp" CONFIGURE_DEPENDS)
     list(APPEND sources ${found})
   endforeach()
   if(sources)
@@ -47,7 +47,7 @@ endfunction()
 # library, compiled once and linked into every test, benchmark and fuzz
 # program (each used to compile its own copy).
 function(jme_test_support)
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  jme_glob(support ${CMAKE_SOURCE_DIR}/tests/support "*.cpp" CONFIGURE_DEPENDS)
   add_library(jme_test_support OBJECT ${support})
   target_include_directories(jme_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(jme_test_support PUBLIC jme_all_includes Threads::Threads)
@@ -141,13 +141,13 @@ endfunction()
 # of JME_TSAN_FOLDERS.
 function(jme_test_dirs root)
   add_custom_target(jme_tsan_tests)
-  file(GLOB dirs LIST_DIRECTORIES true ${root}/*)
+  jme_glob(dirs ${root} "*" LIST_DIRECTORIES)
   foreach(dir ${dirs})
     get_filename_component(name ${dir} NAME)
     if(NOT IS_DIRECTORY ${dir} OR name STREQUAL "support" OR name STREQUAL "programs")
       continue()
     endif()
-    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    jme_glob(sources ${dir} "*.cpp" CONFIGURE_DEPENDS)
     if(sources)
       list(REMOVE_ITEM sources ${JME_GAME_TEST_SUPPORT})
     endif()
@@ -171,7 +171,7 @@ endfunction()
 # folder's tests run as a child process from the build folder. Benchmarks
 # may run them too (JME_TEST_APPS).
 function(jme_test_apps dir tests)
-  file(GLOB midlets CONFIGURE_DEPENDS ${dir}/app/*MIDlet.cpp)
+  jme_glob(midlets ${dir}/app "*MIDlet.cpp" CONFIGURE_DEPENDS)
   foreach(midlet ${midlets})
     get_filename_component(file ${midlet} NAME_WE)
     string(REGEX REPLACE "MIDlet$" "" name ${file})
@@ -212,14 +212,14 @@ endfunction()
 # the test content.game_rsc checks that folder.
 function(jme_content_tool)
   set(dir ${CMAKE_SOURCE_DIR}/tools/content)
-  file(GLOB check_sources CONFIGURE_DEPENDS ${dir}/check/*.cpp)
+  jme_glob(check_sources ${dir}/check "*.cpp" CONFIGURE_DEPENDS)
   add_library(jme_content_check STATIC ${check_sources})
   target_include_directories(jme_content_check PUBLIC ${dir}/check ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(jme_content_check PUBLIC jme_all_includes jme_content jme_gamecontent)
-  file(GLOB generator_sources CONFIGURE_DEPENDS ${dir}/game/*.cpp)
+  jme_glob(generator_sources ${dir}/game "*.cpp" CONFIGURE_DEPENDS)
   add_library(jme_game_generators OBJECT ${generator_sources})
   target_link_libraries(jme_game_generators PUBLIC jme_content_check)
-  file(GLOB tool_sources CONFIGURE_DEPENDS ${dir}/tool/*.cpp)
+  jme_glob(tool_sources ${dir}/tool "*.cpp" CONFIGURE_DEPENDS)
   add_executable(jme_content_tool ${tool_sources} ${CMAKE_SOURCE_DIR}/tests/support/VMTestEnv.cpp)
   target_link_libraries(jme_content_tool PRIVATE jme_game_generators jme_content_check ${JME_LAYERS}
     Threads::Threads jme_content)
@@ -231,7 +231,7 @@ function(jme_content_tool)
   endif()
   # Globbed whether or not the manifest exists, so that adding it re-runs
   # the configuration.
-  file(GLOB_RECURSE game_content CONFIGURE_DEPENDS ${dir}/game/*)
+  jme_glob(game_content ${dir}/game "*" RECURSE CONFIGURE_DEPENDS)
   set(manifest ${dir}/game/manifest.txt)
   if(EXISTS ${manifest})
     set(stamp ${CMAKE_BINARY_DIR}/rsc.stamp)
@@ -248,7 +248,10 @@ function(jme_content_tool)
       ${check}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
       DEPENDS jme_content_tool ${game_content}
-      COMMENT "Building rsc/ from tools/content/game/manifest.txt")
+      COMMENT "Building rsc/ from tools/content/game/manifest.txt"
+      # Each argument quoted for the shell: the checkout's path may hold
+      # "(" or a space.
+      VERBATIM)
     add_custom_target(jme_rsc ALL DEPENDS ${stamp})
     add_test(NAME content.game_rsc COMMAND jme_content_tool check ${CMAKE_BINARY_DIR}/rsc ${manifest})
     set_tests_properties(content.game_rsc PROPERTIES LABELS "contentcheck;levels" TIMEOUT 120)
@@ -257,7 +260,7 @@ endfunction()
 
 # jme_bench_dir(<dir>): one benchmark program per .cpp file in bench/.
 function(jme_bench_dir dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  jme_glob(sources ${dir} "*.cpp" CONFIGURE_DEPENDS)
   foreach(src ${sources})
     get_filename_component(name ${src} NAME_WE)
     add_executable(bench_${name} ${src})
@@ -294,7 +297,7 @@ endfunction()
 # folders given, so the corpus replays with any compiler. A corpus folder
 # fuzz/corpus/<file>/ becomes a test labelled "fuzz" that replays it.
 function(jme_fuzz_dir dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  jme_glob(sources ${dir} "*.cpp" CONFIGURE_DEPENDS)
   foreach(src ${sources})
     get_filename_component(name ${src} NAME_WE)
     add_executable(fuzz_${name} ${src})
@@ -319,7 +322,7 @@ endfunction()
 # jme_test_programs(<dir>): each .cpp in the folder is a whole program that
 # runs as one test and must exit with code 0 (label "vm").
 function(jme_test_programs dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  jme_glob(sources ${dir} "*.cpp" CONFIGURE_DEPENDS)
   foreach(src ${sources})
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
@@ -335,7 +338,7 @@ endfunction()
 # them when none is), with the message that its line
 # "// error: <regular expression>" names.
 function(jme_compile_fail_tests dir label)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  jme_glob(sources ${dir} "*.cpp" CONFIGURE_DEPENDS)
   set(dirs ${ARGN})
   if(NOT dirs)
     set(dirs ${JME_INCLUDE_DIRS})

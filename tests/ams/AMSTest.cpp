@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HALEvents.h"
@@ -269,6 +270,18 @@ TEST_F(AMSDeathTest, MainWithoutMIDletIsFatal) {
       testing::ExitedWithCode(1), "");
 }
 
+// `text` as a regular expression that matches only itself: the expected
+// output of a death test is one, and the file it names lies in the
+// temporary folder, whose path may hold "+", "(" or "[".
+std::string literalPattern(const std::string& text) {
+  std::string pattern;
+  for (char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
 // Without a MIDlet to start the program ends with 1, and first says which
 // file to mend and what is wrong with it.
 TEST_F(AMSDeathTest, WithoutAMIDletTheApplicationPropertiesFileIsNamed) {
@@ -296,7 +309,7 @@ TEST_F(AMSDeathTest, WithoutAMIDletTheApplicationPropertiesFileIsNamed) {
           HAL_loadProperties();
           AMS::main(VMPtr<VMArray<String>>());
         },
-        testing::ExitedWithCode(1), "jme: " + file.string() + c.said + "\n.*Failed to load MIDlet!");
+        testing::ExitedWithCode(1), literalPattern("jme: " + file.string() + c.said + "\n") + ".*Failed to load MIDlet!");
   }
 }
 

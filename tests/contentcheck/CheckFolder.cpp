@@ -145,8 +145,22 @@ std::string readText(const std::filesystem::path& path) {
   return s.str();
 }
 
-int runContentTool(const std::string& arguments, std::string& output) {
-  const std::string command = std::string(JME_CONTENT_TOOL) + " " + arguments + " 2>&1";
+namespace {
+
+// `word` quoted for the shell: the tool's path lies in the build folder,
+// and a folder's path may hold spaces or "(".
+std::string shellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+int runContentTool(const std::vector<std::string>& arguments, std::string& output) {
+  std::string command = shellQuoted(JME_CONTENT_TOOL);
+  for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
+  command += " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   output.clear();
   if (!pipe) return -1;
@@ -154,6 +168,17 @@ int runContentTool(const std::string& arguments, std::string& output) {
   while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
   const int status = pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int checkSpoiledGame(const std::filesystem::path& scratch,
+                     const std::function<void(const std::filesystem::path& game)>& spoil, std::string& output) {
+  const std::filesystem::path game = scratch / "game";
+  std::filesystem::copy(std::filesystem::path(JME_SOURCE_DIR) / "tools/content/game", game,
+                        std::filesystem::copy_options::recursive);
+  spoil(game);
+  const std::string manifest = (game / "manifest.txt").string(), rsc = (scratch / "rsc").string();
+  if (runContentTool({"build", manifest, rsc}, output) != 0) return -1;
+  return runContentTool({"check", rsc, manifest}, output);
 }
 
 }  // namespace contentcheck

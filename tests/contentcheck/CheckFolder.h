@@ -6,6 +6,7 @@
 // validator says about it.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,8 +74,15 @@ void writeText(const std::filesystem::path& path, const std::string& text);
 // The file's text ("" when it cannot be read).
 std::string readText(const std::filesystem::path& path);
 
-// Runs jme_content_tool with `arguments`; its exit code (-1 when it did not
-// exit), with what it printed in `output`.
-int runContentTool(const std::string& arguments, std::string& output);
+// Runs jme_content_tool with `arguments`, each one word; its exit code (-1
+// when it did not exit), with what it printed in `output`.
+int runContentTool(const std::vector<std::string>& arguments, std::string& output);
+
+// Copies the game's content (tools/content/game) to `scratch`/game, lets
+// `spoil` change the copy, then builds its packs with jme_content_tool and
+// checks them: the check's exit code, with what the tool printed in
+// `output` (-1 when the build failed, with the build's output).
+int checkSpoiledGame(const std::filesystem::path& scratch,
+                     const std::function<void(const std::filesystem::path& game)>& spoil, std::string& output);
 
 }  // namespace contentcheck

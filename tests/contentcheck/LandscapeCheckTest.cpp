@@ -17,8 +17,6 @@ namespace landscape_check_test {
 
 namespace fs = std::filesystem;
 
-const fs::path kGame = fs::path(JME_SOURCE_DIR) / "tools/content/game";
-
 // A piece added to a lane of a level source, and the line the checker
 // gives for it ("" when the piece is clear of every hazard). A variant
 // its set has no animation for is a fault too: the play scene could not
@@ -79,13 +77,8 @@ void spoil(const fs::path& game) {
 
 TEST(LandscapeCheck, APieceOverOrBesideAHazardIsNamedByLevelLaneAndColumns) {
   ScratchFolder scratch;
-  const fs::path game = scratch.path() / "game";
-  fs::copy(kGame, game, fs::copy_options::recursive);
-  spoil(game);
   std::string output;
-  const std::string manifest = (game / "manifest.txt").string(), rsc = (scratch.path() / "rsc").string();
-  ASSERT_EQ(runContentTool("build " + manifest + " " + rsc, output), 0) << output;
-  EXPECT_EQ(runContentTool("check " + rsc + " " + manifest, output), 1) << output;
+  EXPECT_EQ(checkSpoiledGame(scratch.path(), spoil, output), 1) << output;
 
   std::set<std::string> expected, found;
   for (const Spoil& s : kSpoils) {

@@ -18,14 +18,6 @@ namespace level_play_check_test {
 
 namespace fs = std::filesystem;
 
-const fs::path kGame = fs::path(JME_SOURCE_DIR) / "tools/content/game";
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string levelFile(const fs::path& game, int n, const char* ending) {
   std::string name = "level-" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ending;
@@ -83,13 +75,8 @@ void spoil(const fs::path& game) {
 
 TEST(LevelPlayCheck, EachRuleRefusesTheLevelsThatBreakIt) {
   ScratchFolder scratch;
-  const fs::path game = scratch.path() / "game";
-  fs::copy(kGame, game, fs::copy_options::recursive);
-  spoil(game);
   std::string output;
-  const std::string manifest = (game / "manifest.txt").string(), rsc = (scratch.path() / "rsc").string();
-  ASSERT_EQ(runContentTool("build " + manifest + " " + rsc, output), 0) << output;
-  EXPECT_EQ(runContentTool("check " + rsc + " " + manifest, output), 1) << output;
+  EXPECT_EQ(checkSpoiledGame(scratch.path(), spoil, output), 1) << output;
 
   struct Row {
     const char* rule;

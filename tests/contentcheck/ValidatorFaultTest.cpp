@@ -264,7 +264,7 @@ TEST(ContentTool, CheckCommandReportsFaultsByExitCode) {
   ScratchFolder scratch;
   folder.write(scratch.path() / "rsc");
   writeText(scratch.path() / "manifest.txt", folder.manifest());
-  const std::string args = "check " + (scratch.path() / "rsc").string() + " " + (scratch.path() / "manifest.txt").string();
+  const std::vector<std::string> args = {"check", (scratch.path() / "rsc").string(), (scratch.path() / "manifest.txt").string()};
   std::string output;
   EXPECT_EQ(runContentTool(args, output), 0) << output;
   EXPECT_NE(output.find("15 resources checked, 0 faults"), std::string::npos) << output;

@@ -26,7 +26,8 @@
 //   step N       lets N frames run
 //   tap X Y      the stylus down at (X, Y) of the screen, a frame, the
 //                stylus up (delivered, for the next frame to see)
-//   frame PATH   writes the screen buffer as an RGB PNG
+//   frame PATH   writes the screen buffer as an RGB PNG (PATH: the rest
+//                of the line, spaces and all)
 //   probe        one line of the game's state (see probeLine)
 //   scene ID     the scene manager changes to scene ID
 //   pause        the application loses the foreground (the platform's pause)
@@ -551,8 +552,9 @@ std::string command(const std::string& line) {
     return "ok";
   }
   if (verb == "frame") {
+    // The path is the rest of the line: the build folder's may hold spaces.
     std::string path;
-    if (!(in >> path)) return "error frame needs a path";
+    if (!std::getline(in >> std::ws, path) || path.empty()) return "error frame needs a path";
     return answerAtGate([&] { return frameJob(path); });
   }
   if (verb == "probe") return answerAtGate(probeLine);

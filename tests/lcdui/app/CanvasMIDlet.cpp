@@ -14,7 +14,8 @@
 // and takes commands on standard input, one a line:
 //   down X Y, drag X Y, up X Y   the stylus, in client coordinates
 //   frame PATH          waits for a frame presented after the command and
-//                       writes its pixels (RGB565, rows top down) to PATH
+//                       writes its pixels (RGB565, rows top down) to PATH,
+//                       the rest of the line (a path may hold spaces)
 //   fullscreen on|off   the canvas thread switches the canvas's full-screen
 //                       mode before its next frame
 //   close               the window's close button
@@ -221,7 +222,7 @@ class CanvasMIDlet : public javax::microedition::midlet::MIDlet {
         CeHeadlessBackend::stylusUp(x, y);
       } else if (std::string mode; command == "fullscreen" && in >> mode) {
         fullScreenWanted.store(mode == "on" ? 1 : 0);
-      } else if (std::string path; command == "frame" && in >> path) {
+      } else if (std::string path; command == "frame" && std::getline(in >> std::ws, path) && !path.empty()) {
         writeFrame(path);
       } else if (!testAppCommand(command)) {
         report("unknown command " + command);
