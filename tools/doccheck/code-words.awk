@@ -3,8 +3,11 @@
 # file holds in its code: outside "//" and "/* */" comments and outside
 # string and character literals (raw strings R"x(...)x" too), so that a
 # name kept only in a comment or a message is no declaration, definition
-# or use (see check-docs.sh).
-FNR == 1 { block = 0; raw = "" }
+# or use of a member. Nor is a function's parameter, an argument or, in a
+# source file (not a header), a local: there a name counts only where it
+# is qualified ("::name", ".name", "->name") or called or defined as a
+# function ("name("); a class's fields are declared in its headers.
+FNR == 1 { block = 0; raw = ""; source = FILENAME !~ /\.(h|hh|hpp|inl)$/ }
 FILENAME == ARGV[1] { member[$0] = 1; next }
 {
   code = ""
@@ -46,6 +49,20 @@ FILENAME == ARGV[1] { member[$0] = 1; next }
     if (!i) { rest = ""; break }
     rest = substr(rest, RLENGTH + 1); code = code " "
   }
-  n = split(code, w, /[^A-Za-z0-9_]+/)
-  for (k = 1; k <= n; k++) if (w[k] in member) print FILENAME ":" w[k]
+  # Where a name counts as a member's: in a header, anywhere but as a
+  # parameter or an argument (the next sign a "," or a ")"); in a source
+  # file, only qualified or before "(" (its other names are a function's
+  # locals and the file's own); a test's name in TEST(Suite, Name) always.
+  w1 = w2 = b1 = ""
+  while (match(code, /[A-Za-z_][A-Za-z0-9_]*/)) {
+    word = substr(code, RSTART, RLENGTH)
+    before = substr(code, 1, RSTART - 1)
+    code = substr(code, RSTART + RLENGTH)
+    qualified = before ~ /(::|\.|->)[ \t]*$/
+    if (source) counts = qualified || code ~ /^[ \t]*\(/
+    else counts = qualified || code !~ /^[ \t]*[,)]/
+    if (w2 ~ /^(TYPED_)?TEST(_[FP])?$/ && b1 ~ /^[ \t]*\([ \t]*$/ && before ~ /^[ \t]*,[ \t]*$/) counts = 1
+    w2 = w1; w1 = word; b1 = before
+    if (counts && word in member && before !~ /[0-9]$/) print FILENAME ":" word
+  }
 }

@@ -3,7 +3,7 @@
 # link is found passes; a doc that names a missing file, a missing class or
 # member, a member of another class, a member named only in a comment or a
 # string literal of its class's files (a renamed one whose old name stays
-# in a comment too), a name found only in another doc, or links to a
+# in a comment too) or only as a parameter, an argument or a local, a name found only in another doc, or links to a
 # missing file fails, with one line for each.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -11,7 +11,7 @@ tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/src/app" "$tree/tests" "$tree/docs" "$tree/build/normal"
 printf 'class Widget {\n  void drawFrame();\n};\n' >"$tree/src/app/Widget.h"
-printf '#include "Widget.h"\nvoid Widget::drawFrame() {}\n' >"$tree/src/app/Widget.cpp"
+printf '#include "Widget.h"\nvoid Widget::drawFrame() {\n  int scratch = 0;\n  fill(scratch);\n}\n' >"$tree/src/app/Widget.cpp"
 printf '#include "Widget.h"\nvoid Widget::paintBorder() {}\n' >"$tree/src/app/Widget.paint.cpp"
 # A store whose recover() became recoverPending(), beside a journal that
 # still has one, and a test's own stand-in for the store that has one too.
@@ -28,6 +28,8 @@ class Panel {
   void layout();  /* a block
   comment that names hidden */ int after;
   const char* help = R"x(raw "names" rawOnly)x"; int tail;
+  void move(int dx,
+            int dy) { shift(dx, dy); }
 };
 class Panel_TQC_Item {};
 CODE
@@ -44,7 +46,7 @@ whose `Widget::drawFrame()` draws; `../src/app/Widget.h:2` too. Run
 `Widget::paintBorder()` is in a topic file, `app::util::clamp` in a
 namespace, `Widget.DrawsFrame` a test and `app.Widget` a class.
 `Panel::latchInput()`, `Panel::count`, `Panel::quote`, `Panel::layout`,
-`Panel::after` and `Panel::tail` are in code, `Panel.Item` an inner class.
+`Panel::after`, `Panel::tail` and `Panel::move()` are in code, `Panel.Item` an inner class.
 [The header](../src/app/Widget.h), [its folder](../src/app/), [this
 page](good.md#usage), [a heading](#usage), [a site](https://example.org/x.md)
 and ![a shot](shot.png "Shot").
@@ -66,6 +68,8 @@ gone and [the parent](../../up.md) is out of the tree.
 `Panel::latchKeys()` only in a comment after its rename,
 `Panel::hidden` only in a block comment,
 `Panel::title` only in a string and `Panel::rawOnly` only in a raw string.
+`Panel::dx` and `Panel::dy` are only a parameter and an argument,
+`Widget::scratch` only a local of a function.
 DOC
 
 fail() { echo "check-docs test: $*"; exit 1; }
@@ -86,7 +90,10 @@ docs/bad.md:6: \`Panel::resize()\`: no such name in Panel's files (resize)
 docs/bad.md:7: \`Panel::latchKeys()\`: no such name in Panel's files (latchKeys)
 docs/bad.md:8: \`Panel::hidden\`: no such name in Panel's files (hidden)
 docs/bad.md:9: \`Panel::title\`: no such name in Panel's files (title)
-docs/bad.md:9: \`Panel::rawOnly\`: no such name in Panel's files (rawOnly)"
+docs/bad.md:9: \`Panel::rawOnly\`: no such name in Panel's files (rawOnly)
+docs/bad.md:10: \`Panel::dx\`: no such name in Panel's files (dx)
+docs/bad.md:10: \`Panel::dy\`: no such name in Panel's files (dy)
+docs/bad.md:11: \`Widget::scratch\`: no such name in Widget's files (scratch)"
 [ "$status" -eq 1 ] || fail "a tree with bad references exits $status, not 1"
 [ "$(sort <<<"$out")" = "$(sort <<<"$expected")" ] || fail "flagged:
 $out
