@@ -105,7 +105,7 @@ std::pair<int, int> drawnExtent(int type, int variant, Extents& known) {
   VMPtr<tq::AnimSet> set = tq::Resources::getAnimSet(playtables::kAnimsByType[type])
                                ->copy(tq::Resources::loadGobs(spritesId, nullptr, in, nullptr));
   std::pair<int, int> extent{0, 0};
-  if (variant < set->getAnimationCount()) {
+  if (variant >= 0 && variant < set->getAnimationCount()) {
     VMPtr<Ints> bounds = Ints::create(4);
     set->getAnimationBounds(variant, 0, bounds);
     extent = {bounds->at(0), bounds->at(2)};
