@@ -165,6 +165,35 @@ function(jme_test_dirs root)
   endforeach()
 endfunction()
 
+# The longest tests that ctest runs one per process, with the seconds one
+# took in the AddressSanitizer pass on two cores: ctest starts a test of
+# higher COST first, so that none of them is left to run alone at the end
+# of a pass (a fresh build has no cost data of its own). content.game_rsc
+# (29) takes its cost where it is declared.
+set(JME_TEST_COSTS
+  LevelSolutions.TapWindowsNarrowLandByLand=118
+  TapWindowScans.GiveEveryTapTheWindowOfMovingOneTapAtATime=35
+  GameAwards.EveryLevelOfEveryTierPlayedByItsSolutionEarnsEveryAward=31
+  LevelPlayCheck.EachRuleRefusesTheLevelsThatBreakIt=27
+  LevelSkill.NoInputRhythmOrRandomTapsWinTheLevels=24)
+
+# jme_test_costs(): gives the tests of JME_TEST_COSTS that this build has
+# their COST, once every test is known.
+function(jme_test_costs)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/jme_test_costs.cmake)
+  file(WRITE ${file} "cmake_policy(PUSH)\ncmake_policy(SET CMP0064 NEW)\n")
+  foreach(entry ${JME_TEST_COSTS})
+    string(REPLACE "=" ";" pair ${entry})
+    list(GET pair 0 test)
+    list(GET pair 1 cost)
+    file(APPEND ${file} "if(TEST \"${test}\")\n"
+                        "  set_tests_properties(\"${test}\" PROPERTIES COST ${cost})\n"
+                        "endif()\n")
+  endforeach()
+  file(APPEND ${file} "cmake_policy(POP)\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # jme_test_apps(<test folder> <test program>): each <Name>MIDlet.cpp in the
 # folder's app/ is a program jme_<name>_app (the name in lower case): the
 # product's entry with that MIDlet and the test-app driver, which the
@@ -254,7 +283,7 @@ function(jme_content_tool)
       VERBATIM)
     add_custom_target(jme_rsc ALL DEPENDS ${stamp})
     add_test(NAME content.game_rsc COMMAND jme_content_tool check ${CMAKE_BINARY_DIR}/rsc ${manifest})
-    set_tests_properties(content.game_rsc PROPERTIES LABELS "contentcheck;levels" TIMEOUT 120)
+    set_tests_properties(content.game_rsc PROPERTIES LABELS "contentcheck;levels" TIMEOUT 120 COST 29)
   endif()
 endfunction()
 
