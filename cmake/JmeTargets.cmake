@@ -177,20 +177,17 @@ set(JME_TEST_COSTS
   LevelPlayCheck.EachRuleRefusesTheLevelsThatBreakIt=27
   LevelSkill.NoInputRhythmOrRandomTapsWinTheLevels=24)
 
-# jme_test_costs(): gives the tests of JME_TEST_COSTS that this build has
-# their COST, once every test is known.
+# jme_test_costs(): gives the tests of JME_TEST_COSTS their COST, once every
+# test is known (ctest passes over a name this build has no test of).
 function(jme_test_costs)
   set(file ${CMAKE_CURRENT_BINARY_DIR}/jme_test_costs.cmake)
-  file(WRITE ${file} "cmake_policy(PUSH)\ncmake_policy(SET CMP0064 NEW)\n")
+  file(WRITE ${file} "")
   foreach(entry ${JME_TEST_COSTS})
     string(REPLACE "=" ";" pair ${entry})
     list(GET pair 0 test)
     list(GET pair 1 cost)
-    file(APPEND ${file} "if(TEST \"${test}\")\n"
-                        "  set_tests_properties(\"${test}\" PROPERTIES COST ${cost})\n"
-                        "endif()\n")
+    file(APPEND ${file} "set_tests_properties(\"${test}\" PROPERTIES COST ${cost})\n")
   endforeach()
-  file(APPEND ${file} "cmake_policy(POP)\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
