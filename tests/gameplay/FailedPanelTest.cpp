@@ -17,14 +17,11 @@ namespace {
 
 using gameplay::GameDriver;
 
-
 constexpr int64_t kMenu = 2;
 constexpr int64_t kLevelFailed = 3;
 constexpr int64_t kFailedPanelWaits = 8;
-// Pages and rows on the way: the language page, the sound question's "no",
-// the failed menu's "continue".
-constexpr int32_t kLanguagePage = 11, kSoundPage = 10, kMainMenuPage = 2;
-constexpr int32_t kNoSound = 38, kContinue = 9;
+// The failed menu's "continue".
+constexpr int32_t kContinue = 9;
 
 // The group's picture the runner lies in: 96 x 56 (interface set 0x1002),
 // centred in the game area, which fills the screen.
@@ -75,8 +72,7 @@ TEST_F(FailedPanel, TheRunnerStaysInsideTheGroupsPicture) {
     game.useBuiltRsc();
     game.seedRecord(gamerules::kUnlockRecord, gameplay::everythingUnlocked());
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(game.stepUntilPage(kLanguagePage) && game.tapItem(language.row));
-    ASSERT_TRUE(game.stepUntilPage(kSoundPage) && game.tapItem(kNoSound) && game.stepUntilPage(kMainMenuPage));
+    ASSERT_TRUE(game.toMainMenu(language.row));
     ASSERT_TRUE(game.playLevel(4, 0, 1));
     EXPECT_EQ(game.probe().number("translation"), language.table);
     ASSERT_TRUE(game.stepUntilPlayState(kMenu, 1000));

@@ -258,8 +258,8 @@ bool GameDriver::stepUntilPlayState(int32_t state, int32_t frames) {
   return false;
 }
 
-bool GameDriver::toMainMenu() {
-  return stepUntilPage(11) && tapItem(50) && stepUntilPage(10) && tapItem(38) && stepUntilPage(2);
+bool GameDriver::toMainMenu(int32_t languageRow) {
+  return stepUntilPage(11) && tapItem(languageRow) && stepUntilPage(10) && tapItem(38) && stepUntilPage(2);
 }
 
 bool GameDriver::playLevel(int32_t tier, int32_t group, int32_t stage) {

@@ -142,9 +142,10 @@ class GameDriver {
   // Steps one frame at a time, up to `frames`, until the play scene's
   // state is `state`: true at the gate after the frame that entered it.
   bool stepUntilPlayState(int32_t state, int32_t frames = 400);
-  // From the start of a run: the logo, the language page (English), the
-  // sound question ("no"), the main menu.
-  bool toMainMenu();
+  // From the start of a run: the logo, the language page (the row
+  // `languageRow`, English unless given), the sound question ("no"), the
+  // main menu.
+  bool toMainMenu(int32_t languageRow = 50);
   // From the main menu, the way a player goes: play, the tier, the group,
   // the stage's box; then the play scene's loading up to its first playing
   // frame (false when a page or the level is not reached).
