@@ -60,8 +60,7 @@ FILENAME == ARGV[1] { member[$0] = 1; next }
   }
   # "#if 0" starts a dead block, up to its "#endif" (nested #if's counted)
   # or its "#else" or "#elif", which may be live.
-  directive = code ~ /^[ \t]*#/
-  if (directive) {
+  if (code ~ /^[ \t]*#/) {
     d = code; sub(/^[ \t]*#[ \t]*/, "", d); sub(/[^a-z].*/, "", d)
     if (dead) {
       if (d ~ /^if/) dead++
@@ -70,8 +69,6 @@ FILENAME == ARGV[1] { member[$0] = 1; next }
       next
     }
     if (code ~ /^[ \t]*#[ \t]*if[ \t]+0[ \t]*$/) { dead = 1; next }
-    # A directive stands alone: its parentheses are its own.
-    outer = depth; depth = 0
   }
   if (dead) next
   w1 = w2 = b1 = ""
@@ -93,7 +90,6 @@ FILENAME == ARGV[1] { member[$0] = 1; next }
     w2 = w1; w1 = word; b1 = before
   }
   if (code ~ /[()]/) depth = parens(code, depth)
-  if (directive) depth = outer
 }
 
 # "Class::name": the class's member, also under each last "_" part of the

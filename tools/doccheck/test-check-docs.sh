@@ -34,6 +34,9 @@ class Panel {
             int dy) { shift(dx, dy); }
 };
 class Panel_TQC_Item {};
+#define REGISTER(name) \
+  static int reg_##name( \
+      #name);
 enum class Level {
   kSilent,
   kLoud = 2, kStackTrace,
