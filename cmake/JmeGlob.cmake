@@ -2,7 +2,9 @@
 #          [CONFIGURE_DEPENDS]): the files in <folder> whose names match the
 # glob <pattern> ("*.cpp"), as file(GLOB) lists them; with RECURSE those in
 # its subfolders too (file(GLOB_RECURSE)); with LIST_DIRECTORIES the
-# matching folders as well. CONFIGURE_DEPENDS is passed on.
+# matching folders as well. Without it no folder is listed, though its name
+# matches (a folder "old.cpp" for "*.cpp"): file(GLOB) would list it unless
+# told not to. CONFIGURE_DEPENDS is passed on.
 #
 # The folder is taken as it is. file(GLOB) reads the whole expression as a
 # glob, the folder's path included, and a checkout path may hold the glob's
@@ -23,9 +25,10 @@ function(jme_glob variable folder pattern)
   if(arg_RECURSE)
     set(mode GLOB_RECURSE)
   endif()
-  set(options)
   if(arg_LIST_DIRECTORIES)
-    list(APPEND options LIST_DIRECTORIES true)
+    set(options LIST_DIRECTORIES true)
+  else()
+    set(options LIST_DIRECTORIES false)
   endif()
   if(arg_CONFIGURE_DEPENDS)
     list(APPEND options CONFIGURE_DEPENDS)

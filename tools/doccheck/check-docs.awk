@@ -32,8 +32,13 @@ FILENAME == ARGV[4] {
   else others[o[1]] = others[o[1]] SUBSEP o[3]
   next
 }
-# "path:name": a file holds the name as a word.
-FILENAME == ARGV[5] { match($0, /:[^:]*$/); holds[substr($0, 1, RSTART - 1), substr($0, RSTART + 1)] = 1; next }
+# "path:name" or "path:Class::name": a file holds the name as a member,
+# or names it with its class.
+FILENAME == ARGV[5] {
+  match($0, /:([A-Za-z_][A-Za-z0-9_]*::)?[A-Za-z_][A-Za-z0-9_]*$/)
+  holds[substr($0, 1, RSTART - 1), substr($0, RSTART + 1)] = 1
+  next
+}
 # A credits file names files of the works it credits, not of this tree.
 FILENAME ~ /(^|\/)CREDITS\.md$/ { next }
 
@@ -146,8 +151,8 @@ function checkName(s,    n, parts, i, flat, part) {
 
 # A member named with its class or namespace (A::b, A.b, a::B::c): when the
 # part before the last has files (its own, else others that declare it),
-# the last part must be a name in the code of those files (comments and
-# string literals aside, see code-words.awk); what comes before is
+# the last part must be declared or defined in the code of those files
+# (not only used on an object, see code-words.awk); what comes before is
 # checked as a name. "-" when the rule does not apply: no such files, a
 # variable (a->b) or a Java package (a.b.C names a class, a.b a package).
 function checkMember(s,    sep, member, owner, rest, why, n, f, i) {
@@ -162,7 +167,7 @@ function checkMember(s,    sep, member, owner, rest, why, n, f, i) {
   else if (owner in others) n = split(others[owner], f, SUBSEP)
   else return "-"
   if (rest ~ /(::|\.|->)/ && (why = checkName(rest)) != "") return why
-  for (i = 2; i <= n; i++) if ((f[i], member) in holds) return ""
+  for (i = 2; i <= n; i++) if ((f[i], member) in holds || (f[i], owner "::" member) in holds) return ""
   # A Java inner class, A.B: the C++ class A_TQC_B that some file declares.
   if (sep == "." && ((owner "_TQC_" member) in files || (owner "_TQC_" member) in others)) return ""
   return "no such name in " owner "'s files (" member ")"

@@ -48,8 +48,10 @@ xargs -0 -r grep -IhoE '[A-Za-z_][A-Za-z0-9_]*' <"$work/sources" | sort -u >"$wo
 } | sort -u >"$work/owners"
 # Which of the names that the docs cite after "::", "." or "->" each file
 # holds, one "path:name" a line: a member is looked for in its class's files.
-# In C, C++ and Java files only code counts, not comments or string
-# literals (code-words.awk); other files (scripts, CMake) count every word.
+# In C, C++ and Java files only a declaration or a definition in code
+# counts ("path:Class::name" for one named with its class), not a use on
+# an object, a comment, a string literal or an "#if 0" block
+# (code-words.awk); other files (scripts, CMake) count every word.
 xargs -a "$work/docs" -d '\n' -r grep -ohE '`[^`]+`' | grep -oE '(::|\.|->)~?[A-Za-z_][A-Za-z0-9_]*' |
   sed -E 's/^(::|\.|->)~?//' | sort -u >"$work/members"
 code='\.(c|cc|cpp|cxx|h|hh|hpp|inl|java)$'

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs check-docs.sh on a small tree of its own: a doc whose every name and
-# link is found passes; a doc that names a missing file, a missing class or
-# member, a member of another class, a member named only in a comment or a
-# string literal of its class's files (a renamed one whose old name stays
-# in a comment too) or only as a parameter, an argument or a local, a name found only in another doc, or links to a
-# missing file fails, with one line for each.
+# link is found passes (enumerators and fields of a comma list among them);
+# a doc that names a missing file, a missing class or member, a member of
+# another class, a member named only in a comment, a string literal or an
+# "#if 0" block of its class's files (a renamed one whose old name stays in
+# a comment too), only as a parameter, an argument or a local, or only
+# called on another object or class, a name found only in another doc, or
+# links to a missing file fails, with one line for each.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tree=$(mktemp -d)
@@ -32,6 +34,34 @@ class Panel {
             int dy) { shift(dx, dy); }
 };
 class Panel_TQC_Item {};
+#define REGISTER(name) \
+  static int reg_##name( \
+      #name);
+enum class Level {
+  kSilent,
+  kLoud = 2, kStackTrace,
+};
+struct Point { int x, y; };
+CODE
+printf 'void Panel_TQC_Item::open() {}\n' >"$tree/src/app/app_Panel_TQC_Item.cpp"
+# A game that saves through its canvas and store, whose load() and field
+# legacy are left out by "#if 0" and whose restore() is in the "#else"
+# part only.
+printf 'class Canvas {\n  void writeRecord(int n);\n  static void reset();\n};\n' >"$tree/src/app/Canvas.h"
+printf 'class Game {\n  void save();\n#if 0\n  int legacy;\n#endif\n};\n' >"$tree/src/app/Game.h"
+cat >"$tree/src/app/Game.cpp" <<'CODE'
+void Game::save() {
+  canvas->writeRecord(1);
+  store.flush();
+  Canvas::reset();
+}
+#if 0
+#ifdef OLD
+#endif
+void Game::load() {}
+#else
+void Game::restore() {}
+#endif
 CODE
 printf 'struct Store {\n  void recover() {}\n};\nTEST(Widget, DrawsFrame) {}\n' >"$tree/tests/WidgetTest.cpp"
 : >"$tree/docs/shot.png"
@@ -46,7 +76,9 @@ whose `Widget::drawFrame()` draws; `../src/app/Widget.h:2` too. Run
 `Widget::paintBorder()` is in a topic file, `app::util::clamp` in a
 namespace, `Widget.DrawsFrame` a test and `app.Widget` a class.
 `Panel::latchInput()`, `Panel::count`, `Panel::quote`, `Panel::layout`,
-`Panel::after`, `Panel::tail` and `Panel::move()` are in code, `Panel.Item` an inner class.
+`Panel::after`, `Panel::tail` and `Panel::move()` are in code, `Panel.Item` an inner class
+with `Panel.Item.open()`. `Level::kSilent`, `Level::kLoud` and `Level::kStackTrace` are
+enumerators, `Point::x` and `Point::y` fields, `Game::save()` and `Game::restore()` defined.
 [The header](../src/app/Widget.h), [its folder](../src/app/), [this
 page](good.md#usage), [a heading](#usage), [a site](https://example.org/x.md)
 and ![a shot](shot.png "Shot").
@@ -70,6 +102,8 @@ gone and [the parent](../../up.md) is out of the tree.
 `Panel::title` only in a string and `Panel::rawOnly` only in a raw string.
 `Panel::dx` and `Panel::dy` are only a parameter and an argument,
 `Widget::scratch` only a local of a function.
+`Game::writeRecord()`, `Game::flush()` and `Game::reset()` are only called on
+others, `Game::load()` and `Game::legacy` only in "#if 0" blocks.
 DOC
 
 fail() { echo "check-docs test: $*"; exit 1; }
@@ -93,7 +127,12 @@ docs/bad.md:9: \`Panel::title\`: no such name in Panel's files (title)
 docs/bad.md:9: \`Panel::rawOnly\`: no such name in Panel's files (rawOnly)
 docs/bad.md:10: \`Panel::dx\`: no such name in Panel's files (dx)
 docs/bad.md:10: \`Panel::dy\`: no such name in Panel's files (dy)
-docs/bad.md:11: \`Widget::scratch\`: no such name in Widget's files (scratch)"
+docs/bad.md:11: \`Widget::scratch\`: no such name in Widget's files (scratch)
+docs/bad.md:12: \`Game::writeRecord()\`: no such name in Game's files (writeRecord)
+docs/bad.md:12: \`Game::flush()\`: no such name in Game's files (flush)
+docs/bad.md:12: \`Game::reset()\`: no such name in Game's files (reset)
+docs/bad.md:13: \`Game::load()\`: no such name in Game's files (load)
+docs/bad.md:13: \`Game::legacy\`: no such name in Game's files (legacy)"
 [ "$status" -eq 1 ] || fail "a tree with bad references exits $status, not 1"
 [ "$(sort <<<"$out")" = "$(sort <<<"$expected")" ] || fail "flagged:
 $out
