@@ -44,6 +44,9 @@ inline constexpr int kDeadlyUnit = 3;
 inline constexpr int kThrowerKind = 5;
 inline constexpr int kDropperKind = 2;
 inline constexpr int kChildren = 5;
+// The barrier kinds that walk at the runners once in view, and the flyer.
+inline constexpr int kWalkerKinds[] = {1, 3};
+inline constexpr int kFlyerKind = 4;
 // Sprites the map keeps per barrier (the play scene's sprite capacity is
 // items + 5 * barriers + 2).
 inline constexpr int kSpritesPerBarrier = 5;
