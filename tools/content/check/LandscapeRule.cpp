@@ -52,7 +52,7 @@ class Lanes {
   int laneHeight_;
 };
 
-// The hazards of each lane that a landscape piece must leave in view.
+// The hazards of each lane that a landscape piece must stand clear of.
 std::vector<Hazard> hazardsOf(const DecodedLevel& level, const Lanes& lanes, int lane) {
   std::vector<Hazard> hazards;
   for (const LevelRecord& r : level.records) {

@@ -26,12 +26,17 @@ CELL = 16  # pixels
 # The width in pixels of a landscape piece by variant, drawn from its
 # column's left edge: 0 and 2 a flower, 1 a bush three cells wide. Every
 # terrain and both layers draw the same art (landscapeSprites in
-# ../src/PlayArt.cpp); the content checker measures the built sprites and
-# refuses a piece that covers a hazard.
+# ../src/PlayArt.cpp). The play view draws the far layer, the front layer
+# (landscape-b), the map's tiles, the landscape pieces, then the barriers
+# and runners: a landscape piece can hide a block or a deadly zone, a
+# landscape-b piece nothing. Pieces of both layers are kept off the
+# hazards all the same (the content checker measures the built sprites
+# and refuses a piece over or beside one), so that no hazard stands
+# against scenery that blurs its outline.
 PIECE_PIXELS = [13, 45, 13]
 # Plain ground kept between a landscape piece and a hazard (a gap, a
 # deadly zone, a block, a walker, a thrower's roof), so that the hazard's
-# outline and a gap's edge stay in view on both layers.
+# outline and a gap's edge stand clear of the scenery on both layers.
 SCENERY_MARGIN = 1
 ITEMS = 15
 LEDGE_HEIGHT = 2  # cells: a jump from the ground reaches it, 45 pixels up
@@ -262,7 +267,7 @@ def piece_columns(variant, column):
 
 
 def clear_of_hazards(lane, variant, column):
-    """Whether a landscape piece leaves every hazard in view: none of the
+    """Whether a landscape piece stands clear of every hazard: none of the
     columns it draws over, nor SCENERY_MARGIN columns either side, is taken
     by a hazard."""
     drawn = piece_columns(variant, column)
