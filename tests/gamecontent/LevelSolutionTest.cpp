@@ -9,14 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "GameRules.h"
+#include "PlayArt.h"
 #include "PlayChecks.h"
-#include "SharedLevelPlay.h"
 #include "PlayTables.h"
+#include "SharedLevelPlay.h"
+#include "scene_maingame_InGameObject.h"
 
 namespace gamecontenttest {
 namespace {
@@ -173,6 +178,167 @@ TEST(LevelSolutions, EveryGroupHasALevelThatNeedsADrop) {
     }
     EXPECT_GE(needing, 1) << "group " << g;
   }
+}
+
+constexpr int kCell = playtables::kCell;
+constexpr int kStepPixels = 5;    // a runner's step a frame
+constexpr int kWatchFrames = 20;  // after a jump: its rise and fall
+constexpr int kJumpRise = 45;     // pixels forward to a jump's top, as high
+
+// Spikes above a ledge: a spikes barrier over a ledge's columns, higher
+// than the ledge, and where they and the ledge stand in map pixels.
+struct LedgeSpikes {
+  int lane;  // and runner: 0 A, 1 B
+  int column, ledgeLeft, spikesX, groundTop, ledgeTop;
+  TapRegion jump() const { return lane == 0 ? TapRegion::AJump : TapRegion::BJump; }
+};
+
+std::vector<LedgeSpikes> ledgeSpikes(const gamecontent::LevelSource& s) {
+  std::vector<LedgeSpikes> out;
+  for (int lane = 0; lane < 2; ++lane) {
+    const int laneRows = s.rows / 2, groundTop = (lane * laneRows + laneRows - 2) * kCell;
+    for (const gamecontent::LevelPiece& l : s.lanes[lane]) {
+      if (l.what != "ledge") continue;
+      for (const gamecontent::LevelPiece& p : s.lanes[lane]) {
+        const bool over = p.column >= l.column && p.column < l.column + l.width && p.height > l.height;
+        if (p.what == "barrier" && p.variant == static_cast<int>(gamecontent::Look::Spikes) && over) {
+          out.push_back({lane, p.column, l.column * kCell, p.column * kCell, groundTop, groundTop - l.height * kCell});
+        }
+      }
+    }
+  }
+  return out;
+}
+
+// A runner's place and lives after a playing frame.
+struct Place {
+  int x, y, lives;
+};
+using Path = std::vector<Place>;  // after frames 1, 2, ...
+using Paths = std::array<Path, 2>;
+
+// Both runners' paths through level n played with the taps at tier 0, up
+// to frame `last`.
+Paths pathsOf(int n, const std::vector<Tap>& taps, int last, bool stopAtTrouble) {
+  Paths paths;
+  sharedPlay().watch(
+      n, taps,
+      [&](int frame, const uint64_t (&)[2]) {
+        using scene::maingame::InGameObject;
+        for (int r = 0; r < 2; ++r) {
+          const VMPtr<InGameObject> o = r == 0 ? InGameObject::mainObjectA : InGameObject::mainObjectB;
+          paths[r].push_back({o->getLayerX(0), o->getLayerY(0), o->lives});
+        }
+        return frame < last;
+      },
+      stopAtTrouble);
+  return paths;
+}
+
+// The frames f of a path in order of the runner's distance, after frame
+// f - 1, from `x`, among those that `keep` keeps.
+template <typename Keep>
+std::vector<int> framesNearest(const Path& path, int x, Keep keep) {
+  std::vector<int> frames;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (keep(path[i])) frames.push_back(static_cast<int>(i) + 2);
+  }
+  std::stable_sort(frames.begin(), frames.end(), [&](int a, int b) {
+    return std::abs(path[static_cast<size_t>(a - 2)].x - x) < std::abs(path[static_cast<size_t>(b - 2)].x - x);
+  });
+  return frames;
+}
+
+// A jump from the ledge that the spikes meet: the solution (whose path
+// is `path`) with one more jump of the lane's runner from the ledge, the
+// take-offs two cells before the spikes first (the jump's rise meets them
+// there), is hit within a cell of them. Its frame, or 0.
+int ledgeJumpMet(int n, const std::vector<Tap>& taps, const LedgeSpikes& l, const Path& path) {
+  const std::vector<int> frames = framesNearest(path, l.spikesX - 2 * kCell, [&](const Place& p) {
+    return p.y == l.ledgeTop && p.x >= l.ledgeLeft && p.x <= l.spikesX + kCell;
+  });
+  for (int f : frames) {
+    std::vector<Tap> tried = taps;
+    tried.push_back({f, l.jump()});
+    const PlayRun run = sharedPlay().play(n, 0, tried, true, f + kWatchFrames);
+    const int t = run.trouble[l.lane];
+    if (run.what[l.lane] == "hit" && t > f && std::abs(run.troubleX[l.lane] - l.spikesX) <= kCell) return f;
+  }
+  return 0;
+}
+
+// Whether the runner of `path` lost a life in the frames after `frame`
+// while above the ledge's top, within a cell of the spikes' column: met
+// by the spikes, as nothing else hangs there.
+bool metBySpikes(const Path& path, int frame, const LedgeSpikes& l) {
+  for (size_t t = static_cast<size_t>(frame); t < path.size() && t < static_cast<size_t>(frame + kWatchFrames); ++t) {
+    const Place& before = path[t - 1];
+    if (path[t].lives < before.lives && before.y < l.ledgeTop && std::abs(before.x - l.spikesX) <= kCell) return true;
+  }
+  return false;
+}
+
+// A jump from the ground under the ledge, the runner's jump onto it (its
+// last jump before frame `met`) taken out, whose top comes within a cell
+// of the spikes' column with the runner unhurt till its take-off: the
+// take-offs a jump's rise before the spikes first. Whether it passes
+// under them; "" when it does, else what went wrong.
+std::string groundJumpUnder(int n, const std::vector<Tap>& taps, const LedgeSpikes& l, const Path& path, int met) {
+  std::vector<Tap> ground = taps;
+  const auto onto =
+      std::find_if(ground.rbegin(), ground.rend(), [&](const Tap& t) { return t.region == l.jump() && t.frame < met; });
+  if (onto == ground.rend()) return "no jump onto the ledge before frame " + std::to_string(met);
+  ground.erase(std::next(onto).base());
+  const int from = met - kWatchFrames, to = met + kWatchFrames;
+  for (int f : framesNearest(path, l.spikesX - kJumpRise, [&](const Place& p) {
+         const int frame = static_cast<int>(&p - path.data()) + 2;
+         return frame >= from && frame < to;
+       })) {
+    std::vector<Tap> tried = ground;
+    tried.push_back({f, l.jump()});
+    const Path below = pathsOf(n, tried, f + kWatchFrames, false)[static_cast<size_t>(l.lane)];
+    if (below.size() < static_cast<size_t>(f + kWatchFrames - 1)) continue;
+    const auto takeOff = below.begin() + f - 2;
+    const auto top =
+        std::min_element(takeOff + 1, below.end(), [](const Place& a, const Place& b) { return a.y < b.y; });
+    const bool unhurt = std::adjacent_find(below.begin(), takeOff + 1, [](const Place& a, const Place& b) {
+                          return b.lives < a.lives;
+                        }) == takeOff + 1;
+    if (takeOff->y != l.groundTop || !unhurt || top->y >= l.ledgeTop || std::abs(top->x - l.spikesX) > kCell) continue;
+    return metBySpikes(below, f, l) ? "a jump from the ground in frame " + std::to_string(f) + " meets them" : "";
+  }
+  return "no jump from the ground tops out under them";
+}
+
+// Spikes above a ledge stand out of a ground jump's reach and in a ledge
+// jump's, in every level and lane (half-height lanes have none): the
+// solution with one more jump of the lane's runner from the ledge meets
+// them; a jump from the ground under the ledge that tops out under them
+// (the jump onto the ledge taken out) passes.
+TEST(LevelSolutions, SpikesAboveALedgeMeetAJumpFromTheLedgeNotFromTheGround) {
+  int seen = 0;
+  for (int n = 0; n < kLevels; ++n) {
+    const std::vector<LedgeSpikes> spikes =
+        ledgeSpikes(gamecontent::readLevelSource(gamecontent::levelSourcePath(kGame, n)));
+    if (spikes.empty()) continue;
+    const std::vector<Tap> taps = solution(n);
+    int last = 0;
+    for (const LedgeSpikes& l : spikes) last = std::max(last, (l.spikesX + kJumpRise) / kStepPixels + kWatchFrames);
+    const Paths paths = pathsOf(n, taps, last, true);
+    for (const LedgeSpikes& l : spikes) {
+      ++seen;
+      SCOPED_TRACE("level " + std::to_string(n) + ", lane " + "ab"[l.lane] + ", spikes at column " +
+                   std::to_string(l.column));
+      const Path& path = paths[static_cast<size_t>(l.lane)];
+      const int met = ledgeJumpMet(n, taps, l, path);
+      if (met == 0) {
+        ADD_FAILURE() << "no jump from the ledge meets them";
+        continue;
+      }
+      EXPECT_EQ(groundJumpUnder(n, taps, l, path, met), "");
+    }
+  }
+  EXPECT_GT(seen, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ByteWriter.h"
+#include "HazardSightRule.h"
 #include "Manifest.h"
 #include "tq_AnimSet.h"
 
@@ -78,6 +79,7 @@ class ContentValidator {
   const Manifest& manifest_;
   std::filesystem::path folder_;
   std::vector<ContentFault> faults_;
+  check::HazardSightRule hazardSight_;  // the levels' hazards in sight
 };
 
 // The bytes of resource `id` as the engine's pack gives them.

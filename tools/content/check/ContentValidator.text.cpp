@@ -83,9 +83,13 @@ void ContentValidator::checkLevel(const ManifestResource& r) {
   if (r.has(Rule::PlayLevel)) {
     const Bytes bytes = engineResourceBytes(r.id);
     std::vector<std::string> problems = check::playLevelProblems(r.id, bytes);
-    // The landscape pieces are measured on their sets, which the rules
-    // before have found present.
-    if (problems.empty()) problems = check::landscapeProblems(r.id, check::decodePlayLevel(bytes));
+    // The landscape pieces and the barriers are measured on their sets,
+    // which the rules before have found present.
+    if (problems.empty()) {
+      const check::DecodedLevel level = check::decodePlayLevel(bytes);
+      problems = check::landscapeProblems(r.id, level);
+      for (std::string& p : hazardSight_.problems(r.id, level)) problems.push_back(std::move(p));
+    }
     for (const std::string& p : problems) fault(r, p);
   }
 }

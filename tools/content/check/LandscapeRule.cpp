@@ -5,9 +5,7 @@
 #include <utility>
 
 #include "PlayTables.h"
-#include "java_io_DataInputStream.h"
 #include "tq_AnimSet.h"
-#include "tq_Resources.h"
 
 namespace content::check {
 
@@ -15,8 +13,6 @@ namespace {
 
 using Ints = VMArray<int32_t>;
 constexpr int kCell = playtables::kCell;
-// The barrier kinds that walk at the runners once in view.
-constexpr int kWalkerKinds[] = {1, 3};
 
 // Columns from `first` to `last`, both included.
 struct Span {
@@ -35,20 +31,10 @@ Span cellsOf(int x, int width) { return {floorDiv(x, kCell), floorDiv(x + width 
 
 bool meet(Span a, Span b, int margin) { return a.first <= b.last + margin && b.first - margin <= a.last; }
 
-std::string columnsText(Span s) {
-  return s.first == s.last ? "column " + std::to_string(s.first)
-                           : "columns " + std::to_string(s.first) + " to " + std::to_string(s.last);
-}
-
-std::string levelPrefix(int id) {
-  const int n = id - playtables::kLevelBase;
-  if (n < 0 || n >= playtables::kGroups * playtables::kStages) return "";
-  return "level " + std::to_string(n / playtables::kStages + 1) + "-" + std::to_string(n % playtables::kStages + 1) +
-         ", ";
-}
+std::string columnsText(Span s) { return check::columnsText(s.first, s.last); }
 
 bool isWalker(uint32_t kind) {
-  for (int k : kWalkerKinds) {
+  for (int k : playtables::kWalkerKinds) {
     if (kind == static_cast<uint32_t>(k)) return true;
   }
   return false;
@@ -66,7 +52,7 @@ class Lanes {
   int laneHeight_;
 };
 
-// The hazards of each lane that a landscape piece must leave in view.
+// The hazards of each lane that a landscape piece must stand clear of.
 std::vector<Hazard> hazardsOf(const DecodedLevel& level, const Lanes& lanes, int lane) {
   std::vector<Hazard> hazards;
   for (const LevelRecord& r : level.records) {
@@ -100,10 +86,7 @@ using Extents = std::map<std::pair<int, int>, std::pair<int, int>>;
 std::pair<int, int> drawnExtent(int type, int variant, Extents& known) {
   const auto key = std::make_pair(type, variant);
   if (auto it = known.find(key); it != known.end()) return it->second;
-  const int spritesId = playtables::kSpritesByType[type];
-  VMPtr<java::io::DataInputStream> in = tq::Resources::getStream(spritesId);
-  VMPtr<tq::AnimSet> set = tq::Resources::getAnimSet(playtables::kAnimsByType[type])
-                               ->copy(tq::Resources::loadGobs(spritesId, nullptr, in, nullptr));
+  VMPtr<tq::AnimSet> set = playSet(playtables::kSpritesByType[type], playtables::kAnimsByType[type]);
   std::pair<int, int> extent{0, 0};
   if (variant >= 0 && variant < set->getAnimationCount()) {
     VMPtr<Ints> bounds = Ints::create(4);

@@ -1,8 +1,14 @@
 #pragma once
 
-// The play-level rule's part about landscape pieces: a piece is scenery
-// drawn over the map (landscape on the map layer, landscape B on the front
-// layer), so where it covers a hazard the player cannot see the hazard.
+// The play-level rule's part about landscape pieces. The play view draws
+// its far layer, the front layer (landscape B pieces), then the map layer:
+// its tiles, its landscape pieces, then the game objects (barriers,
+// runners, items). So a landscape piece can hide a hazard drawn in tiles
+// (a block, a deadly zone on the ground) but no barrier, and a landscape
+// B piece, under the map's tiles, hides nothing of the map. The rule is
+// stricter on purpose: it keeps pieces of both layers, and a column
+// either side, off every hazard of their lane, barriers too, so that each
+// hazard stands out against the plain sky and not against scenery.
 
 #include <string>
 #include <vector>
@@ -12,7 +18,8 @@
 namespace content::check {
 
 // Columns kept clear between a landscape piece and a hazard on either
-// side, so that a hazard's outline and a gap's edge stay in view.
+// side, so that a hazard's outline and a gap's edge stand clear of the
+// scenery.
 inline constexpr int kLandscapeMargin = 1;
 
 // Every landscape piece of level `id` (decoded, its sets present) against

@@ -335,10 +335,10 @@ PlayRun LevelPlay::play(int level, int tier, const std::vector<Tap>& taps, bool 
   }
 }
 
-PlayRun LevelPlay::watch(int level, const std::vector<Tap>& taps, const FrameWatch& watch) {
+PlayRun LevelPlay::watch(int level, const std::vector<Tap>& taps, const FrameWatch& watch, bool stopAtTrouble) {
   watch_ = &watch;
   try {
-    const PlayRun run = play(level, 0, taps, true);
+    const PlayRun run = play(level, 0, taps, stopAtTrouble);
     watch_ = nullptr;
     return run;
   } catch (...) {

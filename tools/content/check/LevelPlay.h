@@ -72,8 +72,10 @@ class LevelPlay {
   // runner, the barriers in its half of the map with their animation
   // steps, its pick-ups). Returning false ends the run there.
   using FrameWatch = std::function<bool(int frame, const uint64_t (&lanes)[2])>;
-  // As play() at tier 0, stopping at the first trouble, with a watch.
-  PlayRun watch(int level, const std::vector<gamecontent::Tap>& taps, const FrameWatch& watch);
+  // As play() at tier 0, stopping at the first trouble unless told not
+  // to, with a watch.
+  PlayRun watch(int level, const std::vector<gamecontent::Tap>& taps, const FrameWatch& watch,
+                bool stopAtTrouble = true);
   // Level n loaded through the controller's level loader, afresh.
   VMPtr<ui::LevelLoader> load(int level);
   // A solution found by trying jumps (and drops for a missed item) before

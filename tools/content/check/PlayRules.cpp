@@ -6,6 +6,7 @@
 
 #include "CheckSupport.h"
 #include "PlayTables.h"
+#include "java_io_DataInputStream.h"
 #include "javax_microedition_lcdui_Image.h"
 #include "tq_Resources.h"
 
@@ -320,6 +321,21 @@ class LevelRules {
 std::vector<std::string> playLevelProblems(int id, const Bytes& level) {
   const DecodedLevel d = decodePlayLevel(level);
   return LevelRules(id, d).run();
+}
+
+std::string levelPrefix(int id) {
+  const int level = id - playtables::kLevelBase;
+  if (level < 0 || level >= playtables::kGroups * playtables::kStages) return "";
+  return "level " + n(level / playtables::kStages + 1) + "-" + n(level % playtables::kStages + 1) + ", ";
+}
+
+std::string columnsText(int first, int last) {
+  return first == last ? "column " + n(first) : "columns " + n(first) + " to " + n(last);
+}
+
+VMPtr<tq::AnimSet> playSet(int sprites, int anims) {
+  VMPtr<java::io::DataInputStream> in = tq::Resources::getStream(sprites);
+  return tq::Resources::getAnimSet(anims)->copy(tq::Resources::loadGobs(sprites, nullptr, in, nullptr));
 }
 
 }  // namespace content::check

@@ -56,4 +56,14 @@ DecodedLevel decodePlayLevel(const Bytes& level);
 // every thrower (kinds 2 and 5).
 std::vector<std::string> playLevelProblems(int id, const Bytes& level);
 
+// The words the level rules' problems start with: "level 1-2, " for a
+// game level's id, "" for another.
+std::string levelPrefix(int id);
+// "column 7" or "columns 7 to 9".
+std::string columnsText(int first, int last);
+// The animation set `anims` with the sprite set `sprites` attached, as the
+// play scene draws it; throws the engine's exception when either is
+// missing or does not decode.
+VMPtr<tq::AnimSet> playSet(int sprites, int anims);
+
 }  // namespace content::check

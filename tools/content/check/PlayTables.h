@@ -44,6 +44,9 @@ inline constexpr int kDeadlyUnit = 3;
 inline constexpr int kThrowerKind = 5;
 inline constexpr int kDropperKind = 2;
 inline constexpr int kChildren = 5;
+// The barrier kinds that walk at the runners once in view, and the flyer.
+inline constexpr int kWalkerKinds[] = {1, 3};
+inline constexpr int kFlyerKind = 4;
 // Sprites the map keeps per barrier (the play scene's sprite capacity is
 // items + 5 * barriers + 2).
 inline constexpr int kSpritesPerBarrier = 5;
@@ -129,6 +132,28 @@ inline std::vector<int> entityFields(int type) {
       return {};
   }
 }
+
+// The play HUD's top bar, drawn over the upper view on screen (object B's,
+// the map's lower half): the item counter, frame 0 of the HUD sets at the
+// top's centre, and the two life holders, frames 0 and 1 of the panel sets
+// at the top corners, each with kLifeIcons icons at its boxes 0 to
+// kLifeIcons - 1 (boxes of those types): frames 0 to kLifeIconFrames - 1
+// of the tier's icon sets (TierSets below). Positions are screen pixels.
+inline constexpr int kHudSprites = 0x0C07;
+inline constexpr int kHudAnims = 0x0C02;
+inline constexpr int kPanelSprites = 0x0C09;
+inline constexpr int kPanelAnims = 0x0C04;
+inline constexpr int kLifeIcons = 5;
+inline constexpr int kLifeIconFrames = 5;
+struct BarPart {
+  int sprites, anims, frame, x, y;
+  bool holdsIcons;
+};
+inline constexpr std::array<BarPart, 3> kTopBar = {{
+    {kHudSprites, kHudAnims, 0, gamerules::kGameWidth / 2, 0, false},
+    {kPanelSprites, kPanelAnims, 0, 0, 0, true},
+    {kPanelSprites, kPanelAnims, 1, gamerules::kGameWidth, 0, true},
+}};
 
 // The far background of each group (group 4's far layer is black).
 inline constexpr std::array<int, kGroups> kFarByGroup = {0x2C0F, 0x3022, 0x3413, 0x3818, 0};

@@ -26,15 +26,30 @@ CELL = 16  # pixels
 # The width in pixels of a landscape piece by variant, drawn from its
 # column's left edge: 0 and 2 a flower, 1 a bush three cells wide. Every
 # terrain and both layers draw the same art (landscapeSprites in
-# ../src/PlayArt.cpp); the content checker measures the built sprites and
-# refuses a piece that covers a hazard.
+# ../src/PlayArt.cpp). The play view draws the far layer, the front layer
+# (landscape-b), the map's tiles, the landscape pieces, then the barriers
+# and runners: a landscape piece can hide a block or a deadly zone, a
+# landscape-b piece nothing. Pieces of both layers are kept off the
+# hazards all the same (the content checker measures the built sprites
+# and refuses a piece over or beside one), so that no hazard stands
+# against scenery that blurs its outline.
 PIECE_PIXELS = [13, 45, 13]
 # Plain ground kept between a landscape piece and a hazard (a gap, a
 # deadly zone, a block, a walker, a thrower's roof), so that the hazard's
-# outline and a gap's edge stay in view on both layers.
+# outline and a gap's edge stand clear of the scenery on both layers.
 SCENERY_MARGIN = 1
 ITEMS = 15
 LEDGE_HEIGHT = 2  # cells: a jump from the ground reaches it, 45 pixels up
+# A runner stands 30 pixels high and a jump rises 45: a piece whose bottom
+# edge stands OUT_OF_REACH cells (80 pixels) above the ground is out of a
+# ground jump's reach and within that of a jump from a ledge.
+OUT_OF_REACH = LEDGE_HEIGHT + 3
+# Each view shows its lane whole, lane b in the upper view on screen,
+# whose top rows the top bar (the lives and the item counter) covers: 24
+# pixels, as the content checker measures it on the HUD's art. A piece in
+# lane b's air keeps BAR_CELLS cells of the lane's top free, so that all
+# of it (a bat's bomb, 24 pixels high, the tallest) shows below the bar.
+BAR_CELLS = 2
 START = 2
 # Plain ground before a lane's first feature: the runners set off at
 # 5 pixels a 40 ms frame, so 30 columns give a new player more than three
@@ -54,8 +69,16 @@ HALF_HEIGHT = {7, 17}
 TIGHT = 2
 # A bat's bombs, which burn where they land, leave a jump past them about
 # five frames: up to group ROOFED a bat hangs over a ledge that takes its
-# bombs, from there on over a gap.
+# bombs, from there on over a gap. A bat throws a bomb as it comes into
+# view and every 26 frames after, and a runner reaches it three frames
+# after its second throw: from BAT_HEIGHT cells that bomb is still above
+# a jump's top. Lane b's view shows no row that high below the top bar:
+# there a bat hangs lower, over a roof in every land.
 ROOFED = 3
+BAT_HEIGHT = 6
+# The flyer's dives follow from where it starts: from a cell lower than a
+# bat they leave 4-5 no way through.
+FLYER_HEIGHT = 6
 # Columns from one hazard of a run to the next, by group: a landing, a
 # stretch of ground and a take-off, shorter land by land.
 RUN_ROOM = [12, 10, 6, 6, 6]
@@ -81,9 +104,12 @@ STAGE_FEATURES = [
 class Lane:
     """One lane's pieces and the columns where items may stand."""
 
-    def __init__(self, columns, rows):
+    def __init__(self, columns, rows, upper):
         self.columns = columns
-        self.headroom = rows // 2 - 2  # cells above the ground
+        # The most cells above the ground at which a piece one cell high
+        # (its position is its bottom edge) lies whole in its lane's view,
+        # in the upper lane (b) below the top bar.
+        self.headroom = rows // 2 - 3 - (BAR_CELLS if upper else 0)
         self.gaps = []
         self.pieces = []
         self.spots = []  # (column, height) an item may take
@@ -163,7 +189,10 @@ def place(lane, kind, x, rng, g):
         else:
             lane.spots += [(x + 2, LEDGE_HEIGHT), (x + width - 3, LEDGE_HEIGHT)]
             # A hazard above: spikes that only a jump from the ledge meets.
-            lane.add("barrier", "spikes", 6, x + width // 2, min(LEDGE_HEIGHT + 4, lane.headroom))
+            # A half-height lane has no row both in sight and out of a
+            # ground jump's reach: its ledges have none.
+            if OUT_OF_REACH <= lane.headroom:
+                lane.add("barrier", "spikes", 6, x + width // 2, OUT_OF_REACH)
         if kind == "ledge-walker":
             # A hazard below: a walker under the ledge's far end.
             lane.add("barrier", "hedgehog", 3, x + width - 2)
@@ -174,17 +203,18 @@ def place(lane, kind, x, rng, g):
         lane.taken.add(x)
         return x + 1
     if kind == "thrower":
-        if g < ROOFED:
+        height = min(BAT_HEIGHT, lane.headroom)
+        if g < ROOFED or height < BAT_HEIGHT:
             # A roof: the bombs burn on a ledge over the runner's way.
             lane.add("ledge", x, 9, LEDGE_HEIGHT)
             lane.taken.update(range(x, x + 9))
             x += 4
         else:
             lane.gap(x - 1, 2)
-        lane.add("barrier", "bat", 5, x, 6)
+        lane.add("barrier", "bat", 5, x, height)
         # A bat's five bombs take sprite room that the map gives per
         # barrier: floating spikes beside every bat keep the level within it.
-        lane.add("barrier", "spikes", 6, x + 6, 6)
+        lane.add("barrier", "spikes", 6, x + 6, height)
         lane.taken.update(range(x - 2, x + 3))
         return x + 2
     raise ValueError(kind)
@@ -237,7 +267,7 @@ def piece_columns(variant, column):
 
 
 def clear_of_hazards(lane, variant, column):
-    """Whether a landscape piece leaves every hazard in view: none of the
+    """Whether a landscape piece stands clear of every hazard: none of the
     columns it draws over, nor SCENERY_MARGIN columns either side, is taken
     by a hazard."""
     drawn = piece_columns(variant, column)
@@ -281,7 +311,7 @@ def level(n):
     rng = random.Random(1000 + 37 * n)
     columns = 110 + 30 * g + 15 * stage + (RUN_IN - 10) if n else 80
     rows = 14 if n in HALF_HEIGHT else 20
-    lanes = (Lane(columns, rows), Lane(columns, rows))
+    lanes = (Lane(columns, rows, False), Lane(columns, rows, True))
     if n == 0:
         # The first level teaches the jump: a run with no hazard, where
         # two ledges in each lane hold eight of the fifteen items. Without
@@ -299,7 +329,7 @@ def level(n):
     for k, lane in enumerate(lanes):
         feats = [f for f in features if not (f == "drop" and k == 1)]
         if g in HAS_BIRD and g >= TIGHT and stage == 4 and k == 0:
-            lane.add("barrier", "bird", 4, columns // 2 + rng.randrange(-10, 10), 6)
+            lane.add("barrier", "bird", 4, columns // 2 + rng.randrange(-10, 10), min(FLYER_HEIGHT, lane.headroom))
         build_lane(lane, rng, g, stage, feats, RUN_IN + 3 * k + rng.randrange(4))
         if stage == 3 and k == 0:
             # A life in place of the first item spot on the ground.

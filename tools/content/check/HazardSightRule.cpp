@@ -1,0 +1,183 @@
+#include "HazardSightRule.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "GameRules.h"
+#include "PlayTables.h"
+#include "java_lang_Throwable.h"
+#include "tq_AnimSet.h"
+
+namespace content::check {
+
+namespace {
+
+using Ints = VMArray<int32_t>;
+constexpr int kCell = playtables::kCell;
+// Object B's lane, drawn in the upper view on screen, under the top bar.
+constexpr int kUpperViewLane = 1;
+
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The lowest drawn edge of frame `frame` of `set` drawn at y, 0 when it
+// draws nothing.
+int frameBottom(VMPtr<tq::AnimSet> set, int frame, int y) {
+  if (frame >= set->getFrameCount()) return 0;
+  VMPtr<Ints> b = Ints::create(4);
+  set->getFrameBounds(frame, 0, b);
+  return b->at(2) > 0 && b->at(3) > 0 ? y + b->at(1) + b->at(3) : 0;
+}
+
+// The icons' lowest edge in a holder (frame `frame` of `holder` drawn at
+// y): each tier's icon frames at the holder's boxes of types 0 to 4.
+int iconsBottom(VMPtr<tq::AnimSet> holder, int frame, int y) {
+  int bottom = 0;
+  VMPtr<Ints> box = Ints::create(5);
+  for (const playtables::TierSets& tier : playtables::kTierSets) {
+    VMPtr<tq::AnimSet> icons = playSet(tier.lifeSprites, tier.lifeAnims);
+    for (int i = 0; i < playtables::kLifeIcons; ++i) {
+      if (holder->getBoxes(frame, 0, box, i) < 1) continue;
+      for (int f = 0; f < playtables::kLifeIconFrames; ++f) {
+        bottom = std::max(bottom, frameBottom(icons, f, y + box->at(1)));
+      }
+    }
+  }
+  return bottom;
+}
+
+// The play scene's two views: each shows its half of the map, at most a
+// view's height of it; with at most 20 rows, all of it.
+class Views {
+ public:
+  explicit Views(const DecodedLevel& level)
+      : half_(level.height * kCell / 2), height_(std::min(gamerules::kPlayViewHeight, half_)),
+        width_(level.width * kCell) {}
+  // The barrier's own choice of its view: by its position's row.
+  int laneOf(int y) const { return y < half_ ? 0 : 1; }
+  int top(int lane) const { return lane * half_; }
+  int height() const { return height_; }
+  int mapWidth() const { return width_; }
+
+ private:
+  int half_, height_, width_;
+};
+
+const char* barrierName(int kind) {
+  const bool walker = std::find(std::begin(playtables::kWalkerKinds), std::end(playtables::kWalkerKinds), kind) !=
+                      std::end(playtables::kWalkerKinds);
+  if (walker) return "a walker";
+  if (kind == playtables::kThrowerKind || kind == playtables::kDropperKind) return "a thrower";
+  return kind == playtables::kFlyerKind ? "a flyer" : "a barrier";
+}
+
+std::string pixels(int n) { return std::to_string(n) + " pixels"; }
+
+}  // namespace
+
+// One hazard: what it is, the columns its line names, its lane and the
+// box it is drawn in, in map pixels.
+struct HazardSightRule::Hazard {
+  std::string what;
+  int firstColumn, lastColumn, lane;
+  Box box;
+
+  // Where its box leaves its lane's view, "" when it does not.
+  std::string outside(const Views& views) const {
+    const int top = views.top(lane);
+    if (box.y < top) return "reaches " + pixels(top - box.y) + " above its lane's view";
+    if (box.bottom() > top + views.height()) {
+      return "reaches " + pixels(box.bottom() - top - views.height()) + " below its lane's view";
+    }
+    if (box.x < 0) return "reaches " + pixels(-box.x) + " past the map's left end";
+    if (box.right() > views.mapWidth()) return "reaches " + pixels(box.right() - views.mapWidth()) + " past the map's right end";
+    return "";
+  }
+};
+
+HazardSightRule::Box HazardSightRule::drawnBox(int sprites, int anims) {
+  const auto key = std::make_pair(sprites, anims);
+  if (auto it = boxes_.find(key); it != boxes_.end()) return it->second;
+  VMPtr<tq::AnimSet> set = playSet(sprites, anims);
+  VMPtr<Ints> b = Ints::create(4);
+  std::optional<Box> all;
+  for (int32_t f = 0; f < set->getFrameCount(); ++f) {
+    set->getFrameBounds(f, 0, b);
+    if (b->at(2) <= 0 || b->at(3) <= 0) continue;
+    const Box one{b->at(0), b->at(1), b->at(2), b->at(3)};
+    const int left = all ? std::min(all->x, one.x) : one.x, top = all ? std::min(all->y, one.y) : one.y;
+    const int right = all ? std::max(all->right(), one.right()) : one.right();
+    const int bottom = all ? std::max(all->bottom(), one.bottom()) : one.bottom();
+    all = Box{left, top, right - left, bottom - top};
+  }
+  return boxes_[key] = all.value_or(Box{0, 0, 0, 0});
+}
+
+std::vector<HazardSightRule::Hazard> HazardSightRule::hazardsOf(const DecodedLevel& level) {
+  const Views views(level);
+  std::vector<Hazard> out;
+  for (const LevelRecord& r : level.records) {
+    const playtables::Family family = playtables::familyOf(r.type);
+    if (family == playtables::Family::Scaled && r.fields[2] == playtables::kDeadly) {
+      const Box box{r.x, r.y, static_cast<int>(r.fields[0]) * kCell,
+                    static_cast<int>(r.fields[1]) * playtables::kDeadlyUnit};
+      if (box.width <= 0 || box.height <= 0) continue;
+      out.push_back({"a deadly zone", floorDiv(box.x, kCell), floorDiv(box.right() - 1, kCell), views.laneOf(r.y), box});
+    } else if (family == playtables::Family::Barrier) {
+      const int kind = static_cast<int>(r.fields[3]), variant = static_cast<int>(r.fields[0]);
+      const int sprites = playtables::kSpritesByType[r.type] + variant;
+      const int anims = playtables::kAnimsByType[r.type] + variant;
+      const int column = floorDiv(r.x, kCell), lane = views.laneOf(r.y);
+      const Box drawn = drawnBox(sprites, anims);
+      out.push_back({barrierName(kind), column, column, lane, {r.x + drawn.x, r.y + drawn.y, drawn.width, drawn.height}});
+      // A kind-5 thrower's children come from the sets after its own, at
+      // its position; a kind-2 thrower's are its own sets.
+      if (kind == playtables::kThrowerKind) {
+        const Box child = drawnBox(sprites + 1, anims + 1);
+        out.push_back(
+            {"a thrower's child", column, column, lane, {r.x + child.x, r.y + child.y, child.width, child.height}});
+      }
+    }
+  }
+  return out;
+}
+
+int HazardSightRule::topBarBottom() {
+  if (bar_) return *bar_;
+  int bottom = 0;
+  try {
+    for (const playtables::BarPart& part : playtables::kTopBar) {
+      VMPtr<tq::AnimSet> set = playSet(part.sprites, part.anims);
+      bottom = std::max(bottom, frameBottom(set, part.frame, part.y));
+      if (part.holdsIcons) bottom = std::max(bottom, iconsBottom(set, part.frame, part.y));
+    }
+  } catch (java::lang::Throwable* thrown) {
+    VMPtr<java::lang::Throwable> dropped(thrown);
+    bottom = -1;
+  }
+  return *(bar_ = bottom);
+}
+
+std::vector<std::string> HazardSightRule::problems(int id, const DecodedLevel& level) {
+  const Views views(level);
+  std::vector<std::string> found;
+  for (const Hazard& h : hazardsOf(level)) {
+    const std::string hazard = levelPrefix(id) + "lane " + "ab"[h.lane] + ": " + h.what + " at " +
+                               columnsText(h.firstColumn, h.lastColumn) + " ";
+    if (const std::string outside = h.outside(views); !outside.empty()) {
+      found.push_back(hazard + outside);
+      continue;
+    }
+    if (h.lane != kUpperViewLane) continue;
+    const int bar = topBarBottom();
+    if (bar < 0) {
+      found.push_back(levelPrefix(id) +
+                      "the top bar's sets are missing or do not decode: its hazards of lane b cannot be measured");
+      break;
+    }
+    const int under = bar - (h.box.y - views.top(h.lane));
+    if (under > 0) found.push_back(hazard + "reaches " + pixels(under) + " under the top bar (" + pixels(bar) + " high)");
+  }
+  return found;
+}
+
+}  // namespace content::check
