@@ -142,9 +142,10 @@ namespace {
 
 // Frames from a lane's moved tap to its next one in the same run: a jump
 // (16 frames in the air), a landing and the frames to come back. Closer
-// moves would mostly be played again alone; 40 frames gave the fewest
-// runs of 20 to 90 tried.
-constexpr int kSpacing = 30 + kRejoinFrames;
+// moves would mostly be played again alone, farther ones take more runs:
+// 30 frames played the fewest frames of 15 to 60 tried (every tap of
+// every level up to 100 frames).
+constexpr int kSpacing = 20 + kRejoinFrames;
 
 // The reach of every tap one way (step -1 or 1), each at most `most[i]`
 // frames: the scan moves every open tap one more frame per step, in as

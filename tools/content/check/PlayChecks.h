@@ -62,7 +62,8 @@ struct TapWindow {
 // before kFirstTapFrame. Each tap is scanned only until its window is
 // wider than `enough` frames. Taps far enough apart are moved in one run
 // (TapMoveBatch.h), each told passed once its lane's state is the solution
-// run's again; a move the run cannot judge, or whose pass a lane that
+// run's again, failed by trouble in its lane only if no other move was
+// under way then; a move the run cannot judge, or whose pass a lane that
 // strays later puts in doubt, is played alone.
 std::vector<TapWindow> tapWindows(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps, int enough);
 
