@@ -11,6 +11,27 @@ using gamecontent::TapRegion;
 
 int tapLane(const Tap& t) { return t.region == TapRegion::AJump || t.region == TapRegion::ADrop ? 0 : 1; }
 
+TapMoveBatch::WatchedRun levelRuns(LevelPlay& play, int n) {
+  return [&play, n](const std::vector<Tap>& taps, const LevelPlay::FrameWatch& watch) {
+    return play.watch(n, taps, watch);
+  };
+}
+
+MoveOutcome settleMove(LevelPlay& play, int n, const std::vector<Tap>& taps, size_t i, int shift,
+                       const std::vector<std::array<uint64_t, 2>>& solution, MoveOutcome told, bool& drifts) {
+  MoveOutcome o = told;
+  if (o == MoveOutcome::Unsure) {
+    o = TapMoveBatch(taps, {i}, shift, solution).run(levelRuns(play, n))[0];
+    if (o == MoveOutcome::Unsure || o == MoveOutcome::Doubted) drifts = true;
+  }
+  if (o == MoveOutcome::Unsure || o == MoveOutcome::Doubted) {
+    std::vector<Tap> alone = taps;
+    alone[i].frame += shift;
+    o = wonClean(play.play(n, 0, alone, true)) ? MoveOutcome::Passed : MoveOutcome::Failed;
+  }
+  return o;
+}
+
 TapMoveBatch::TapMoveBatch(const std::vector<Tap>& taps, const std::vector<size_t>& moved, int shift,
                            const std::vector<std::array<uint64_t, 2>>& solution)
     : taps_(taps),

@@ -2,7 +2,8 @@
 
 // One step of the fast tap-window scan (PlayChecks.h, tapWindows): some
 // taps of a solution, each moved by the same number of frames the same
-// way, tried in one watched run and told apart by each lane's state.
+// way, tried in one watched run and told apart by each lane's state; and
+// what becomes of a move that such a run could not judge.
 
 #include <array>
 #include <cstdint>
@@ -78,5 +79,15 @@ class TapMoveBatch {
 
 // The lane of a tap: 0 for object A's, 1 for object B's.
 int tapLane(const gamecontent::Tap& t);
+
+// Runs of level n with the taps, as LevelPlay::watch plays them.
+TapMoveBatch::WatchedRun levelRuns(LevelPlay& play, int n);
+
+// What moving tap i of level n by `shift` comes to when its batch run told
+// `told` of it: Unsure is tried alone, and played whole if its lanes still
+// cannot tell it (`drifts` is set then); Doubted is played whole; the
+// others stand.
+MoveOutcome settleMove(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps, size_t i, int shift,
+                       const std::vector<std::array<uint64_t, 2>>& solution, MoveOutcome told, bool& drifts);
 
 }  // namespace content::check
