@@ -169,13 +169,15 @@ endfunction()
 # took in the AddressSanitizer pass on two cores: ctest starts a test of
 # higher COST first, so that none of them is left to run alone at the end
 # of a pass (a fresh build has no cost data of its own). content.game_rsc
-# (29) takes its cost where it is declared.
+# (29) takes its cost where it is declared. The drifting taps' scan is an
+# estimate: its normal-build time times its neighbour's ratio (11).
 set(JME_TEST_COSTS
   LevelSolutions.TapWindowsNarrowLandByLand=118
   TapWindowScans.GiveEveryTapTheWindowOfMovingOneTapAtATime=35
   GameAwards.EveryLevelOfEveryTierPlayedByItsSolutionEarnsEveryAward=31
   LevelPlayCheck.EachRuleRefusesTheLevelsThatBreakIt=27
-  LevelSkill.NoInputRhythmOrRandomTapsWinTheLevels=24)
+  LevelSkill.NoInputRhythmOrRandomTapsWinTheLevels=24
+  TapWindowScans.GiveTheTapsWhoseMovesDriftTheWindowOfMovingOneTapAtATime=22)
 
 # jme_test_costs(): gives the tests of JME_TEST_COSTS their COST, once every
 # test is known (ctest passes over a name this build has no test of).

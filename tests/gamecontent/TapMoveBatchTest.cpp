@@ -1,11 +1,13 @@
 // A batch of moved taps told apart by scripted runs: each lane's digest
 // is the solution run's but in the frames a case makes it stray, and a
 // case may give a lane trouble. A move whose lane came back counts as
-// passed only while no lane strays after it.
+// passed only while no lane strays after it; trouble fails a move only if
+// no other move was under way from its start on.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,9 +75,27 @@ std::string name(MoveOutcome o) {
   return names[static_cast<int>(o)];
 }
 
+// Runs the batch of each case and checks its outcomes.
+void expectOutcomes(const Case* begin, const Case* end) {
+  const std::vector<std::array<uint64_t, 2>> solution = solutionDigests();
+  for (const Case* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->what);
+    TapMoveBatch batch(taps(), c->moved, kShift, solution);
+    const std::vector<MoveOutcome> out =
+        batch.run([&](const std::vector<Tap>& moved, const content::check::LevelPlay::FrameWatch& watch) {
+          for (size_t k = 0; k < c->moved.size(); ++k)
+            EXPECT_EQ(moved[c->moved[k]].frame, taps()[c->moved[k]].frame + kShift);
+          return scriptedRun(*c, solution, watch);
+        });
+    ASSERT_EQ(out.size(), c->expected.size());
+    for (size_t k = 0; k < out.size(); ++k) EXPECT_EQ(name(out[k]), name(c->expected[k])) << "move " << k;
+  }
+}
+
+constexpr MoveOutcome kUntried = MoveOutcome::Untried, kPassed = MoveOutcome::Passed, kFailed = MoveOutcome::Failed,
+                      kUnsure = MoveOutcome::Unsure, kDoubted = MoveOutcome::Doubted;
+
 TEST(TapMoveBatch, CountsAPassOnlyWhileNoLaneStraysAfterIt) {
-  constexpr MoveOutcome kUntried = MoveOutcome::Untried, kPassed = MoveOutcome::Passed,
-                        kFailed = MoveOutcome::Failed, kDoubted = MoveOutcome::Doubted;
   const Case cases[] = {
       {"both lanes come back and stay", {0, 1}, {{0, 100, 110}, {1, 150, 160}}, -1, 0, {kPassed, kPassed}},
       {"A matches ten frames, then strays", {0, 2}, {{0, 100, 110}, {0, 140, 145}}, -1, 0, {kDoubted, kUntried}},
@@ -89,18 +109,24 @@ TEST(TapMoveBatch, CountsAPassOnlyWhileNoLaneStraysAfterIt) {
       {"both came back; B meets trouble near the end", {0, 1}, {{0, 100, 110}, {1, 150, 160}}, 1, 290,
        {kDoubted, kDoubted}},
   };
-  const std::vector<std::array<uint64_t, 2>> solution = solutionDigests();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TapMoveBatch batch(taps(), c.moved, kShift, solution);
-    const std::vector<MoveOutcome> out =
-        batch.run([&](const std::vector<Tap>& moved, const content::check::LevelPlay::FrameWatch& watch) {
-          for (size_t k = 0; k < c.moved.size(); ++k) EXPECT_EQ(moved[c.moved[k]].frame, taps()[c.moved[k]].frame + kShift);
-          return scriptedRun(c, solution, watch);
-        });
-    ASSERT_EQ(out.size(), c.expected.size());
-    for (size_t k = 0; k < out.size(); ++k) EXPECT_EQ(name(out[k]), name(c.expected[k])) << "move " << k;
-  }
+  expectOutcomes(std::begin(cases), std::end(cases));
+}
+
+// A move of the other lane under way may reach this one (the flyer of 4-5
+// and 5-5 carries a difference across the halves of the map): trouble in
+// a lane fails its move only if every other move begun had passed before
+// it began; else the move is tried alone.
+TEST(TapMoveBatch, CountsAFailureOnlyForAMoveAloneInItsRun) {
+  const Case cases[] = {
+      {"B meets trouble while A's move is under way", {0, 1}, {{0, 100, 160}, {1, 150, 155}}, 1, 158,
+       {kUnsure, kUnsure}},
+      {"B meets trouble; A passed after B's move began", {0, 1}, {{0, 100, 145}, {1, 150, 155}}, 1, 158,
+       {kPassed, kUnsure}},
+      {"B meets trouble; A passed before B's move began", {0, 1}, {{0, 100, 110}, {1, 150, 155}}, 1, 158,
+       {kPassed, kFailed}},
+      {"A meets trouble before B's move begins", {0, 1}, {{0, 100, 110}}, 0, 105, {kFailed, kUntried}},
+  };
+  expectOutcomes(std::begin(cases), std::end(cases));
 }
 
 }  // namespace

@@ -142,15 +142,19 @@ namespace {
 
 // Frames from a lane's moved tap to its next one in the same run: a jump
 // (16 frames in the air), a landing and the frames to come back. Closer
-// moves would mostly be played again alone; 40 frames gave the fewest
-// runs of 20 to 90 tried.
-constexpr int kSpacing = 30 + kRejoinFrames;
+// moves would mostly be played again alone, farther ones take more runs:
+// 30 frames played the fewest frames of 15 to 60 tried (every tap of
+// every level up to 100 frames).
+constexpr int kSpacing = 20 + kRejoinFrames;
+
+using Digests = std::vector<std::array<uint64_t, 2>>;
 
 // The reach of every tap one way (step -1 or 1), each at most `most[i]`
 // frames: the scan moves every open tap one more frame per step, in as
-// few runs as the batches allow.
+// few runs as the batches allow. Sets drifts[i] for a tap with a move that
+// drifts.
 std::vector<int> reaches(LevelPlay& play, int n, const std::vector<Tap>& taps, int step, const std::vector<int>& most,
-                         const std::vector<std::array<uint64_t, 2>>& solution) {
+                         const Digests& solution, std::vector<bool>& drifts) {
   std::vector<int> reached(taps.size(), 0);
   std::vector<bool> open(taps.size(), true);
   const auto held = [&taps](int frame) {
@@ -182,18 +186,11 @@ std::vector<int> reaches(LevelPlay& play, int n, const std::vector<Tap>& taps, i
         batch.push_back(i);
         last[lane] = taps[i].frame + std::max(0, step * d);
       }
-      const auto watched = [&play, n](const std::vector<Tap>& moved, const LevelPlay::FrameWatch& watch) {
-        return play.watch(n, moved, watch);
-      };
-      const std::vector<MoveOutcome> out = TapMoveBatch(taps, batch, step * d, solution).run(watched);
+      const std::vector<MoveOutcome> out = TapMoveBatch(taps, batch, step * d, solution).run(levelRuns(play, n));
       for (size_t k = 0; k < batch.size(); ++k) {
-        MoveOutcome o = out[k];
-        if (o == MoveOutcome::Unsure) o = TapMoveBatch(taps, {batch[k]}, step * d, solution).run(watched)[0];
-        if (o == MoveOutcome::Unsure || o == MoveOutcome::Doubted) {
-          std::vector<Tap> alone = taps;
-          alone[batch[k]].frame += step * d;
-          o = wonClean(play.play(n, 0, alone, true)) ? MoveOutcome::Passed : MoveOutcome::Failed;
-        }
+        bool drift = false;
+        const MoveOutcome o = settleMove(play, n, taps, batch[k], step * d, solution, out[k], drift);
+        if (drift) drifts[batch[k]] = true;
         if (o == MoveOutcome::Passed) reached[batch[k]] = d;
         if (o == MoveOutcome::Failed) open[batch[k]] = false;
         if (o == MoveOutcome::Untried) left.push_back(batch[k]);
@@ -208,18 +205,19 @@ std::vector<int> reaches(LevelPlay& play, int n, const std::vector<Tap>& taps, i
 }  // namespace
 
 std::vector<TapWindow> tapWindows(LevelPlay& play, int n, const std::vector<Tap>& taps, int enough) {
-  std::vector<std::array<uint64_t, 2>> solution(1);
+  Digests solution(1);
   const PlayRun base = play.watch(n, taps, [&solution](int, const uint64_t (&lanes)[2]) {
     solution.push_back({lanes[0], lanes[1]});
     return true;
   });
   std::vector<TapWindow> windows(taps.size());
   if (!wonClean(base)) return windows;
-  const std::vector<int> early = reaches(play, n, taps, -1, std::vector<int>(taps.size(), enough), solution);
+  std::vector<bool> drifts(taps.size(), false);
+  const std::vector<int> early = reaches(play, n, taps, -1, std::vector<int>(taps.size(), enough), solution, drifts);
   std::vector<int> most(taps.size());
   for (size_t i = 0; i < taps.size(); ++i) most[i] = enough - early[i];
-  const std::vector<int> late = reaches(play, n, taps, 1, most, solution);
-  for (size_t i = 0; i < taps.size(); ++i) windows[i] = {early[i], late[i]};
+  const std::vector<int> late = reaches(play, n, taps, 1, most, solution, drifts);
+  for (size_t i = 0; i < taps.size(); ++i) windows[i] = {early[i], late[i], drifts[i]};
   return windows;
 }
 
@@ -246,11 +244,15 @@ int reachAlone(LevelPlay& play, int n, const std::vector<Tap>& taps, size_t i, i
 std::vector<TapWindow> tapWindowsOneAtATime(LevelPlay& play, int n, const std::vector<Tap>& taps, int enough) {
   std::vector<TapWindow> windows(taps.size());
   if (!wonClean(play.play(n, 0, taps, true))) return windows;
-  for (size_t i = 0; i < taps.size(); ++i) {
-    windows[i].early = reachAlone(play, n, taps, i, -1, enough);
-    windows[i].late = reachAlone(play, n, taps, i, 1, enough - windows[i].early);
-  }
+  for (size_t i = 0; i < taps.size(); ++i) windows[i] = tapWindowOneAtATime(play, n, taps, i, enough);
   return windows;
+}
+
+TapWindow tapWindowOneAtATime(LevelPlay& play, int n, const std::vector<Tap>& taps, size_t i, int enough) {
+  TapWindow window;
+  window.early = reachAlone(play, n, taps, i, -1, enough);
+  window.late = reachAlone(play, n, taps, i, 1, enough - window.early);
+  return window;
 }
 
 NarrowestTap narrowestWindow(LevelPlay& play, int n, const std::vector<Tap>& taps, int enough) {

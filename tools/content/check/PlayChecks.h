@@ -54,6 +54,10 @@ bool wonClean(const PlayRun& run);
 struct TapWindow {
   int early = 0;  // frames earlier that still win, as a distance
   int late = 0;
+  // tapWindows only: a move of the tap, tried alone, made a lane stray
+  // where its lane's state cannot account for it (the other lane, or its
+  // own after it came back), and was played whole.
+  bool drifts = false;
   int width() const { return early + late + 1; }
 };
 
@@ -62,7 +66,8 @@ struct TapWindow {
 // before kFirstTapFrame. Each tap is scanned only until its window is
 // wider than `enough` frames. Taps far enough apart are moved in one run
 // (TapMoveBatch.h), each told passed once its lane's state is the solution
-// run's again; a move the run cannot judge, or whose pass a lane that
+// run's again, failed by trouble in its lane only if no other move was
+// under way then; a move the run cannot judge, or whose pass a lane that
 // strays later puts in doubt, is played alone.
 std::vector<TapWindow> tapWindows(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps, int enough);
 
@@ -71,6 +76,9 @@ std::vector<TapWindow> tapWindows(LevelPlay& play, int n, const std::vector<game
 // the other taps at their frames, the level played whole every time.
 std::vector<TapWindow> tapWindowsOneAtATime(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps,
                                             int enough);
+// The window of tap i alone found so, for a solution that wins.
+TapWindow tapWindowOneAtATime(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps, size_t i,
+                              int enough);
 
 // The narrowest window of the taps of level n and its tap's index, when
 // some tap's window is at most `enough` frames wide; else enough + 1 and

@@ -11,9 +11,34 @@ using gamecontent::TapRegion;
 
 int tapLane(const Tap& t) { return t.region == TapRegion::AJump || t.region == TapRegion::ADrop ? 0 : 1; }
 
+TapMoveBatch::WatchedRun levelRuns(LevelPlay& play, int n) {
+  return [&play, n](const std::vector<Tap>& taps, const LevelPlay::FrameWatch& watch) {
+    return play.watch(n, taps, watch);
+  };
+}
+
+MoveOutcome settleMove(LevelPlay& play, int n, const std::vector<Tap>& taps, size_t i, int shift,
+                       const std::vector<std::array<uint64_t, 2>>& solution, MoveOutcome told, bool& drifts) {
+  MoveOutcome o = told;
+  if (o == MoveOutcome::Unsure) {
+    o = TapMoveBatch(taps, {i}, shift, solution).run(levelRuns(play, n))[0];
+    if (o == MoveOutcome::Unsure || o == MoveOutcome::Doubted) drifts = true;
+  }
+  if (o == MoveOutcome::Unsure || o == MoveOutcome::Doubted) {
+    std::vector<Tap> alone = taps;
+    alone[i].frame += shift;
+    o = wonClean(play.play(n, 0, alone, true)) ? MoveOutcome::Passed : MoveOutcome::Failed;
+  }
+  return o;
+}
+
 TapMoveBatch::TapMoveBatch(const std::vector<Tap>& taps, const std::vector<size_t>& moved, int shift,
                            const std::vector<std::array<uint64_t, 2>>& solution)
-    : taps_(taps), solution_(solution), outcome_(moved.size(), MoveOutcome::Untried), eq_(moved.size(), 0) {
+    : taps_(taps),
+      solution_(solution),
+      outcome_(moved.size(), MoveOutcome::Untried),
+      eq_(moved.size(), 0),
+      passedAt_(moved.size(), 0) {
   for (size_t i : moved) {
     const Tap& t = taps[i];
     const int to = t.frame + shift;
@@ -35,8 +60,8 @@ std::vector<MoveOutcome> TapMoveBatch::run(const WatchedRun& play) {
     if (stopped_) {
       outcome_[k] = MoveOutcome::Unsure;
     } else if (trouble != 0) {
-      outcome_[k] = current(segments_[k].lane, trouble) == static_cast<int>(k) ? MoveOutcome::Failed
-                                                                               : MoveOutcome::Unsure;
+      const bool own = current(segments_[k].lane, trouble) == static_cast<int>(k) && alone(k, trouble);
+      outcome_[k] = own ? MoveOutcome::Failed : MoveOutcome::Unsure;
     } else if (run.firstTrouble() != 0) {
       outcome_[k] = MoveOutcome::Unsure;  // the other lane's trouble ended the run
     } else {
@@ -54,6 +79,18 @@ int TapMoveBatch::current(int lane, int f) const {
   return k;
 }
 
+// Whether move k was the only one under way from the frame before it
+// began to frame f: every other one had passed by then or begins after f.
+// Then every lane was the solution run's when it began (a lane that strays
+// with no move under way ends the run), and what follows is its own doing.
+bool TapMoveBatch::alone(size_t k, int f) const {
+  for (size_t i = 0; i < segments_.size(); ++i) {
+    if (i == k || segments_[i].start > f) continue;
+    if (outcome_[i] != MoveOutcome::Passed || passedAt_[i] >= segments_[k].start) return false;
+  }
+  return true;
+}
+
 bool TapMoveBatch::see(int f, const uint64_t (&lanes)[2]) {
   for (int lane = 0; lane < 2; ++lane) {
     const bool same = static_cast<size_t>(f) < solution_.size() && lanes[lane] == solution_[f][lane];
@@ -64,7 +101,10 @@ bool TapMoveBatch::see(int f, const uint64_t (&lanes)[2]) {
     }
     if (k >= 0 && outcome_[k] == MoveOutcome::Untried) {
       if (f > segments_[k].done) eq_[k] = same ? eq_[k] + 1 : 0;
-      if (eq_[k] >= kRejoinFrames) outcome_[k] = MoveOutcome::Passed;
+      if (eq_[k] >= kRejoinFrames) {
+        outcome_[k] = MoveOutcome::Passed;
+        passedAt_[k] = f;
+      }
     } else if (!same) {
       return drift();
     }
