@@ -81,22 +81,22 @@ void InGame::loadStep() {
       return;
     }
     case 9:
-      hud->addFrameLayer(kHudGobs, kHudFrames, 2 * tier + 2, 0, kViewHeight);
+      addPart(hud, hudlayout::controlFrame(0, tier));
       break;
     case 8:
-      hud->addFrameLayer(kHudGobs, kHudFrames, 2 * tier + 3, kGameWidth, kViewHeight);
+      addPart(hud, hudlayout::controlFrame(1, tier));
       break;
     case 7:
-      hud->addFrameLayer(kHudGobs, kHudFrames, 0, kGameWidth / 2, 0);
+      addPart(hud, hudlayout::kCounter);
       break;
     case 6:
-      hud->addFrameLayer(kHudGobs, kHudFrames, 1, kGameWidth, kGameHeight);
+      addPart(hud, hudlayout::kPauseButton);
       break;
     case 5:
-      addIconRow(hud, 4, 0, 0, 1);
+      addIconRow(hud, 0);
       break;
     case 4:
-      addIconRow(hud, 10, 1, kGameWidth, 3);
+      addIconRow(hud, 1);
       break;
     case 3:
       hud->setDepth(kHudDepth);
@@ -123,15 +123,22 @@ void InGame::loadStep() {
   --loadCounter;
 }
 
-// The holder (frame `holderFrame` of the panel sets at (x, 0)) in layer
-// `holder`, then its five icons at the holder's boxes 0..4.
-void InGame::addIconRow(VMPtr<ui::Screen> hud, int32_t holder, int32_t holderFrame, int32_t x, int32_t iconFrame) {
+void InGame::addIconRow(VMPtr<ui::Screen> hud, int32_t runner) {
   const int32_t tier = Game::tier;
-  hud->addFrameLayer(kPanelGobs, kPanelFrames, holderFrame, x, 0);
+  addPart(hud, hudlayout::lifeHolder(runner));
   for (int32_t i = 0; i < kIcons; ++i) {
-    VMPtr<Ints> r = layerRect(hud, holder, i);
-    hud->addFrameLayer(gameids::kLifeIconSprites[tier], gameids::kLifeIconAnims[tier], iconFrame, r->at(0), r->at(1));
+    VMPtr<Ints> r = layerRect(hud, hudlayout::kHolderLayers[runner], i);
+    hud->addFrameLayer(gameids::kLifeIconSprites[tier], gameids::kLifeIconAnims[tier],
+                       hudlayout::lifeIconFrame(runner, true), r->at(0), r->at(1));
   }
+}
+
+void InGame::addPart(VMPtr<ui::Screen> hud, const hudlayout::Part& part) {
+  hud->addFrameLayer(part.sprites, part.anims, part.frame, part.x, part.y);
+}
+
+void InGame::setPart(VMPtr<ui::Screen> hud, int32_t layer, const hudlayout::Part& part) {
+  hud->setFrameLayer(layer, part.sprites, part.anims, part.frame, part.x, part.y);
 }
 
 void InGame::createWidgets() {
@@ -140,7 +147,7 @@ void InGame::createWidgets() {
   counter->_VM_init();
   menu = counter;
   counter->setItemCapacity(2);
-  VMPtr<Ints> r = layerRect(screen, 2, 0);
+  VMPtr<Ints> r = layerRect(screen, hudlayout::kCounterLayer, hudlayout::kCounterTextBox);
   counter->addItem(countText(0), r->at(0), r->at(1), r->at(2), r->at(3));
   counter->setItemFont(0, 1);
   counter->setDepth(kCounterDepth);

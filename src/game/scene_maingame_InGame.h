@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "GameRules.h"
+#include "HudLayout.h"
 #include "VMArray.h"
 #include "VMClassKit.h"
 #include "java_lang_String.h"
@@ -53,7 +54,7 @@ class InGame : public ui::Scene {
 
   static constexpr int32_t kViewWidth = gamerules::kPlayViewWidth;
   static constexpr int32_t kViewHeight = gamerules::kPlayViewHeight;
-  static constexpr int32_t kHudLayers = 16;
+  static constexpr int32_t kHudLayers = hudlayout::kLayers;
   static constexpr int32_t kOverlayLayers = 2;
   static constexpr int32_t kHudDepth = 41;
   static constexpr int32_t kCounterDepth = 42;
@@ -61,7 +62,7 @@ class InGame : public ui::Scene {
   static constexpr int32_t kMenuDepth = 44;
   static constexpr int32_t kBoardDepth = 50;
   static constexpr int32_t kRecordTypes = 18;
-  static constexpr int32_t kIcons = 5;
+  static constexpr int32_t kIcons = hudlayout::kLifeIcons;
   // Far tile sheet: a row of 15 tiles, repeated three times, 20 rows.
   static constexpr int32_t kFarTilesPerRow = 15;
   static constexpr int32_t kFarColumns = 45;
@@ -73,10 +74,10 @@ class InGame : public ui::Scene {
   static constexpr int32_t kStepMs = gamerules::kFrameMs;
 
   // HUD graphics.
-  static constexpr int32_t kHudGobs = 0x0C07;
-  static constexpr int32_t kHudFrames = 0x0C02;
-  static constexpr int32_t kPanelGobs = 0x0C09;
-  static constexpr int32_t kPanelFrames = 0x0C04;
+  static constexpr int32_t kHudGobs = hudlayout::kHudSprites;
+  static constexpr int32_t kHudFrames = hudlayout::kHudAnims;
+  static constexpr int32_t kPanelGobs = hudlayout::kPanelSprites;
+  static constexpr int32_t kPanelFrames = hudlayout::kPanelAnims;
   static constexpr int32_t kItemGobs = 0x0C08;
   static constexpr int32_t kItemAnims = 0x0C03;
 
@@ -182,9 +183,13 @@ class InGame : public ui::Scene {
                        int32_t x, int32_t y, bool upperHalf);
   // The HUD's frames and icons as the build-up left them.
   void resetHud();
-  // A life-icon holder (panel frame `holderFrame` at (x, 0)) as layer
-  // `holder` and its five icons (frame `iconFrame`) after it.
-  void addIconRow(VMPtr<ui::Screen> hud, int32_t holder, int32_t holderFrame, int32_t x, int32_t iconFrame);
+  // Runner `runner`'s life-icon holder as the next layer and its icons
+  // (each a life kept) after it, at the holder's boxes.
+  void addIconRow(VMPtr<ui::Screen> hud, int32_t runner);
+  // A part of the HUD's layout as the next layer of `hud`, or as layer
+  // `layer` in place of what it shows.
+  static void addPart(VMPtr<ui::Screen> hud, const hudlayout::Part& part);
+  static void setPart(VMPtr<ui::Screen> hud, int32_t layer, const hudlayout::Part& part);
   // Landscape records of one family as animated cells of `layer`.
   void placeLandscape(VMPtr<tq::CellLayer> layer, VMPtr<Ints> kinds, VMPtr<Ints> variants, VMPtr<Ints> xs,
                       VMPtr<Ints> ys, int32_t count);

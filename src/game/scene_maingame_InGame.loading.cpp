@@ -398,20 +398,23 @@ void InGame::finishLevelLoading() {
 
 // Undoes what the results tally does to the HUD and the counter box.
 void InGame::resetHud() {
+  using namespace hudlayout;
   const int32_t tier = Game::tier;
   VMPtr<ui::Screen> hud = screen;
-  hud->setFrameLayer(0, kHudGobs, kHudFrames, 2 * tier + 2, 0, kViewHeight);
-  hud->setFrameLayer(1, kHudGobs, kHudFrames, 2 * tier + 3, kGameWidth, kViewHeight);
-  hud->setFrameLayer(2, kHudGobs, kHudFrames, 0, kGameWidth / 2, 0);
-  hud->setLayerValue(3, 1);
-  hud->setLayerValue(4, 0);
-  hud->setLayerPosition(4, 0, 0);
-  hud->setLayerValue(10, 1);
-  hud->setLayerPosition(10, kGameWidth, 0);
+  for (int32_t runner = 0; runner < gameids::kRunners; ++runner) {
+    setPart(hud, kControlLayers[runner], controlFrame(runner, tier));
+  }
+  setPart(hud, kCounterLayer, kCounter);
+  hud->setLayerValue(kPauseLayer, kPauseButton.frame);
+  for (int32_t runner = 0; runner < gameids::kRunners; ++runner) {
+    const Part holder = lifeHolder(runner);
+    hud->setLayerValue(kHolderLayers[runner], holder.frame);
+    hud->setLayerPosition(kHolderLayers[runner], holder.x, holder.y);
+  }
   for (int32_t i = 0; i < kIcons; ++i) {
-    for (const auto& [holder, frame] : {std::pair<int32_t, int32_t>{4, 1}, {10, 3}}) {
-      const int32_t icon = holder + 1 + i;
-      VMPtr<Ints> r = layerRect(hud, holder, i);
+    for (int32_t runner = 0; runner < gameids::kRunners; ++runner) {
+      const int32_t icon = iconLayer(runner, i), frame = lifeIconFrame(runner, true);
+      VMPtr<Ints> r = layerRect(hud, kHolderLayers[runner], i);
       // A marker of the tally is an image layer: it becomes an icon again.
       if (hud->getLayerValue(icon) < 0) {
         hud->setFrameLayer(icon, gameids::kLifeIconSprites[tier], gameids::kLifeIconAnims[tier], frame, r->at(0), r->at(1));
@@ -419,11 +422,11 @@ void InGame::resetHud() {
         hud->setLayerValue(icon, frame);
         hud->setLayerPosition(icon, r->at(0), r->at(1));
       }
-      if (i >= kIcons - tier) hud->setLayerValue(icon, 4);
+      if (i >= kIcons - tier) hud->setLayerValue(icon, kNoLifeFrame);
     }
   }
   VMPtr<ui::Addon> counter = counterBox();
-  VMPtr<Ints> r = layerRect(hud, 2, 0);
+  VMPtr<Ints> r = layerRect(hud, kCounterLayer, kCounterTextBox);
   counter->setItem(0, countText(0), r->at(0), r->at(1), r->at(2), r->at(3));
   counter->setItemCount(1);
 }

@@ -9,11 +9,6 @@ namespace scene::maingame {
 
 namespace {
 
-// HUD touch regions (layer, box) in the order they are tested; the first
-// hit wins.
-enum Region { kPause, kJumpA, kDropA, kJumpB, kDropB };
-constexpr int32_t kRegions[][2] = {{3, 5}, {0, 1}, {0, 2}, {1, 3}, {1, 4}};
-
 // States in which a main object moves forward.
 bool movesForward(int32_t state) {
   switch (state) {
@@ -78,19 +73,20 @@ void InGame::updatePlaying() {
     r->at(2) = 0;
     r->at(3) = 0;
     VMPtr<ui::Screen> hud = screen;
-    for (int32_t region = kPause; region <= kDropB; ++region) {
-      if (!hud->hitTest(kRegions[region][0], kRegions[region][1], r)) continue;
+    // The HUD's touch regions in order; the first hit wins.
+    for (int32_t region = 0; region < hudlayout::kRegionCount; ++region) {
+      if (!hud->hitTest(hudlayout::kRegions[region][0], hudlayout::kRegions[region][1], r)) continue;
       switch (region) {
-        case kPause:
+        case hudlayout::kPause:
           pauseAsked = true;
           break;
-        case kJumpA:
+        case hudlayout::kJumpA:
           a->jump();
           break;
-        case kDropA:
+        case hudlayout::kDropA:
           a->drop();
           break;
-        case kJumpB:
+        case hudlayout::kJumpB:
           b->jump();
           break;
         default:
@@ -131,10 +127,10 @@ void InGame::tickObjects() {
   VMPtr<InGameObject> b = InGameObject::mainObjectB;
   VMPtr<ui::Screen> hud = screen;
   for (int32_t i = 0; i < icons; ++i) {
-    const int32_t frameA = i < a->lives ? 1 : 0;
-    if (hud->getLayerValue(i + 5) != frameA) hud->setLayerValue(i + 5, frameA);
-    const int32_t frameB = i < b->lives ? 3 : 2;
-    if (hud->getLayerValue(i + 11) != frameB) hud->setLayerValue(i + 11, frameB);
+    const int32_t frameA = hudlayout::lifeIconFrame(0, i < a->lives);
+    if (hud->getLayerValue(hudlayout::iconLayer(0, i)) != frameA) hud->setLayerValue(hudlayout::iconLayer(0, i), frameA);
+    const int32_t frameB = hudlayout::lifeIconFrame(1, i < b->lives);
+    if (hud->getLayerValue(hudlayout::iconLayer(1, i)) != frameB) hud->setLayerValue(hudlayout::iconLayer(1, i), frameB);
   }
 }
 

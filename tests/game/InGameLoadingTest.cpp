@@ -123,8 +123,18 @@ TEST(InGameLoading, ViewsFarLayerAndHudFollowTheLevel) {
     EXPECT_EQ(map->getRows(), c.rows);
     VMPtr<ui::Screen> hud = s->screen;
     EXPECT_EQ(hud->getLayerCount(), 16);
-    EXPECT_EQ(hud->getLayerValue(0), 2 * c.tier + 2);
-    EXPECT_EQ(hud->getLayerValue(1), 2 * c.tier + 3);
+    // The control frames, the counter, the pause button and the holders,
+    // each at its anchor whatever the views' height.
+    struct Part {
+      int32_t layer, frame, x, y;
+    };
+    const Part parts[] = {{0, 2 * c.tier + 2, 0, 160}, {1, 2 * c.tier + 3, 240, 160}, {2, 0, 120, 0},
+                          {3, 1, 240, 320},           {4, 0, 0, 0},                 {10, 1, 240, 0}};
+    for (const Part& p : parts) {
+      EXPECT_EQ(hud->getLayerValue(p.layer), p.frame) << p.layer;
+      EXPECT_EQ(hud->getLayerX(p.layer), p.x) << p.layer;
+      EXPECT_EQ(hud->getLayerY(p.layer), p.y) << p.layer;
+    }
     for (int32_t i = 0; i < 5; ++i) {
       const bool live = i < 5 - c.tier;
       EXPECT_EQ(hud->getLayerValue(i + 5), live ? 1 : 4) << i;

@@ -53,16 +53,6 @@ TEST(PlayTablesAgree, EachTiersRunnersLifeIconsAndClosingPicturesAreTheGameIds) 
   }
 }
 
-// The top bar's sets and its icons per holder (the checker measures the
-// bar on them) are those the play scene draws.
-TEST(PlayTablesAgree, TheTopBarsSetsAreThePlaySceneHuds) {
-  EXPECT_EQ(playtables::kHudSprites, InGame::kHudGobs);
-  EXPECT_EQ(playtables::kHudAnims, InGame::kHudFrames);
-  EXPECT_EQ(playtables::kPanelSprites, InGame::kPanelGobs);
-  EXPECT_EQ(playtables::kPanelAnims, InGame::kPanelFrames);
-  EXPECT_EQ(playtables::kLifeIcons, InGame::kIcons);
-}
-
 // Groups 0 to 3 have a far picture; the last one's far layer is black.
 TEST(PlayTablesAgree, EachGroupsFarLayerIsThePlaySceneOne) {
   ASSERT_EQ(std::size(InGame::kFarImages), static_cast<size_t>(playtables::kGroups - 1));

@@ -5,7 +5,7 @@
 
 #include "GameRules.h"
 #include "PlayTables.h"
-#include "java_lang_Throwable.h"
+#include "PlayViews.h"
 #include "tq_AnimSet.h"
 
 namespace content::check {
@@ -16,51 +16,6 @@ using Ints = VMArray<int32_t>;
 constexpr int kCell = playtables::kCell;
 // Object B's lane, drawn in the upper view on screen, under the top bar.
 constexpr int kUpperViewLane = 1;
-
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-// The lowest drawn edge of frame `frame` of `set` drawn at y, 0 when it
-// draws nothing.
-int frameBottom(VMPtr<tq::AnimSet> set, int frame, int y) {
-  if (frame >= set->getFrameCount()) return 0;
-  VMPtr<Ints> b = Ints::create(4);
-  set->getFrameBounds(frame, 0, b);
-  return b->at(2) > 0 && b->at(3) > 0 ? y + b->at(1) + b->at(3) : 0;
-}
-
-// The icons' lowest edge in a holder (frame `frame` of `holder` drawn at
-// y): each tier's icon frames at the holder's boxes of types 0 to 4.
-int iconsBottom(VMPtr<tq::AnimSet> holder, int frame, int y) {
-  int bottom = 0;
-  VMPtr<Ints> box = Ints::create(5);
-  for (const playtables::TierSets& tier : playtables::kTierSets) {
-    VMPtr<tq::AnimSet> icons = playSet(tier.lifeSprites, tier.lifeAnims);
-    for (int i = 0; i < playtables::kLifeIcons; ++i) {
-      if (holder->getBoxes(frame, 0, box, i) < 1) continue;
-      for (int f = 0; f < playtables::kLifeIconFrames; ++f) {
-        bottom = std::max(bottom, frameBottom(icons, f, y + box->at(1)));
-      }
-    }
-  }
-  return bottom;
-}
-
-// The play scene's two views: each shows its half of the map, at most a
-// view's height of it; with at most 20 rows, all of it.
-class Views {
- public:
-  explicit Views(const DecodedLevel& level)
-      : half_(level.height * kCell / 2), height_(std::min(gamerules::kPlayViewHeight, half_)),
-        width_(level.width * kCell) {}
-  // The barrier's own choice of its view: by its position's row.
-  int laneOf(int y) const { return y < half_ ? 0 : 1; }
-  int top(int lane) const { return lane * half_; }
-  int height() const { return height_; }
-  int mapWidth() const { return width_; }
-
- private:
-  int half_, height_, width_;
-};
 
 const char* barrierName(int kind) {
   const bool walker = std::find(std::begin(playtables::kWalkerKinds), std::end(playtables::kWalkerKinds), kind) !=
@@ -82,11 +37,11 @@ struct HazardSightRule::Hazard {
   Box box;
 
   // Where its box leaves its lane's view, "" when it does not.
-  std::string outside(const Views& views) const {
-    const int top = views.top(lane);
+  std::string outside(const PlayViews& views) const {
+    const int top = views.laneTop(lane);
     if (box.y < top) return "reaches " + pixels(top - box.y) + " above its lane's view";
-    if (box.bottom() > top + views.height()) {
-      return "reaches " + pixels(box.bottom() - top - views.height()) + " below its lane's view";
+    if (box.bottom() > top + views.viewHeight()) {
+      return "reaches " + pixels(box.bottom() - top - views.viewHeight()) + " below its lane's view";
     }
     if (box.x < 0) return "reaches " + pixels(-box.x) + " past the map's left end";
     if (box.right() > views.mapWidth()) return "reaches " + pixels(box.right() - views.mapWidth()) + " past the map's right end";
@@ -113,7 +68,7 @@ HazardSightRule::Box HazardSightRule::drawnBox(int sprites, int anims) {
 }
 
 std::vector<HazardSightRule::Hazard> HazardSightRule::hazardsOf(const DecodedLevel& level) {
-  const Views views(level);
+  const PlayViews views(level.height, level.width);
   std::vector<Hazard> out;
   for (const LevelRecord& r : level.records) {
     const playtables::Family family = playtables::familyOf(r.type);
@@ -141,24 +96,8 @@ std::vector<HazardSightRule::Hazard> HazardSightRule::hazardsOf(const DecodedLev
   return out;
 }
 
-int HazardSightRule::topBarBottom() {
-  if (bar_) return *bar_;
-  int bottom = 0;
-  try {
-    for (const playtables::BarPart& part : playtables::kTopBar) {
-      VMPtr<tq::AnimSet> set = playSet(part.sprites, part.anims);
-      bottom = std::max(bottom, frameBottom(set, part.frame, part.y));
-      if (part.holdsIcons) bottom = std::max(bottom, iconsBottom(set, part.frame, part.y));
-    }
-  } catch (java::lang::Throwable* thrown) {
-    VMPtr<java::lang::Throwable> dropped(thrown);
-    bottom = -1;
-  }
-  return *(bar_ = bottom);
-}
-
 std::vector<std::string> HazardSightRule::problems(int id, const DecodedLevel& level) {
-  const Views views(level);
+  const PlayViews views(level.height, level.width);
   std::vector<std::string> found;
   for (const Hazard& h : hazardsOf(level)) {
     const std::string hazard = levelPrefix(id) + "lane " + "ab"[h.lane] + ": " + h.what + " at " +
@@ -168,13 +107,13 @@ std::vector<std::string> HazardSightRule::problems(int id, const DecodedLevel& l
       continue;
     }
     if (h.lane != kUpperViewLane) continue;
-    const int bar = topBarBottom();
+    const int bar = hud_.topBarBottom();
     if (bar < 0) {
       found.push_back(levelPrefix(id) +
                       "the top bar's sets are missing or do not decode: its hazards of lane b cannot be measured");
       break;
     }
-    const int under = bar - (h.box.y - views.top(h.lane));
+    const int under = bar - (h.box.y - views.laneTop(h.lane));
     if (under > 0) found.push_back(hazard + "reaches " + pixels(under) + " under the top bar (" + pixels(bar) + " high)");
   }
   return found;

@@ -5,8 +5,8 @@
 // half of the map in a view of its own (at most 20 rows: each view shows
 // exactly its half, the lane, and never scrolls up or down), object B's
 // lane b in the upper view on screen, object A's lane a in the lower; the
-// HUD's top bar (the life holders and the item counter, PlayTables.h
-// kTopBar) is drawn over the upper view's top rows.
+// HUD's top bar (the life holders and the item counter, HudArt.h) is
+// drawn over the upper view's top rows.
 
 #include <map>
 #include <optional>
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "HudArt.h"
 #include "PlayRules.h"
 
 namespace content::check {
@@ -35,9 +36,6 @@ class HazardSightRule {
   // (or "below its lane's view", "past the map's left end", "past the
   // map's right end"); a deadly zone is named with its columns.
   std::vector<std::string> problems(int id, const DecodedLevel& level);
-  // The top bar's lowest edge in screen pixels from the top, over every
-  // tier; -1 when one of its sets is missing or does not decode.
-  int topBarBottom();
 
  private:
   struct Box {
@@ -50,7 +48,7 @@ class HazardSightRule {
   Box drawnBox(int sprites, int anims);
   std::vector<Hazard> hazardsOf(const DecodedLevel& level);
 
-  std::optional<int> bar_;
+  HudArt hud_;
   std::map<std::pair<int, int>, Box> boxes_;
 };
 

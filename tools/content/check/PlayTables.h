@@ -133,28 +133,6 @@ inline std::vector<int> entityFields(int type) {
   }
 }
 
-// The play HUD's top bar, drawn over the upper view on screen (object B's,
-// the map's lower half): the item counter, frame 0 of the HUD sets at the
-// top's centre, and the two life holders, frames 0 and 1 of the panel sets
-// at the top corners, each with kLifeIcons icons at its boxes 0 to
-// kLifeIcons - 1 (boxes of those types): frames 0 to kLifeIconFrames - 1
-// of the tier's icon sets (TierSets below). Positions are screen pixels.
-inline constexpr int kHudSprites = 0x0C07;
-inline constexpr int kHudAnims = 0x0C02;
-inline constexpr int kPanelSprites = 0x0C09;
-inline constexpr int kPanelAnims = 0x0C04;
-inline constexpr int kLifeIcons = 5;
-inline constexpr int kLifeIconFrames = 5;
-struct BarPart {
-  int sprites, anims, frame, x, y;
-  bool holdsIcons;
-};
-inline constexpr std::array<BarPart, 3> kTopBar = {{
-    {kHudSprites, kHudAnims, 0, gamerules::kGameWidth / 2, 0, false},
-    {kPanelSprites, kPanelAnims, 0, 0, 0, true},
-    {kPanelSprites, kPanelAnims, 1, gamerules::kGameWidth, 0, true},
-}};
-
 // The far background of each group (group 4's far layer is black).
 inline constexpr std::array<int, kGroups> kFarByGroup = {0x2C0F, 0x3022, 0x3413, 0x3818, 0};
 
