@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppProcess.h"
+#include "HudLayout.h"
 
 namespace gameplay {
 
@@ -32,8 +33,15 @@ struct PlayObject {
   bool dead = false, hurt = false;
 };
 
-// The play HUD's touch regions, in the order the probe lists them.
-enum class PlayRegion { kPause, kJumpA, kDropA, kJumpB, kDropB };
+// The play HUD's touch regions, in the order the probe lists them (the
+// play scene's, hudlayout::kRegions).
+enum class PlayRegion {
+  kPause = hudlayout::kPause,
+  kJumpA = hudlayout::kJumpA,
+  kDropA = hudlayout::kDropA,
+  kJumpB = hudlayout::kJumpB,
+  kDropB = hudlayout::kDropB
+};
 
 // The driver's probe line as fields.
 struct Probe {

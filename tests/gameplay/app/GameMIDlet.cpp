@@ -433,9 +433,8 @@ void probePlayScene(std::ostringstream& out, scene::maingame::InGame* play) {
   VMPtr<ui::Screen> hud = play->screen;
   out << " regions=";
   if (hud && !play->suspended) {
-    static constexpr int32_t kRegions[5][2] = {{3, 5}, {0, 1}, {0, 2}, {1, 3}, {1, 4}};
     bool first = true;
-    for (const auto& region : kRegions) {
+    for (const auto& region : hudlayout::kRegions) {
       if (region[0] < hud->getLayerCount() && hud->getLayerKind(region[0]) >= 0) {
         VMPtr<tq::graphics::CollisionBox> b = hud->getCollisionBox(region[0], region[1]);
         appendRect(out, b->x, b->y, b->width, b->height, first);
