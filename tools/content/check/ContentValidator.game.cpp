@@ -10,6 +10,7 @@
 #include "ContentValidator.h"
 #include "GameRules.h"
 #include "GameTexts.h"
+#include "HudLayout.h"
 #include "javax_microedition_lcdui_Graphics.h"
 #include "javax_microedition_lcdui_Image.h"
 #include "tq_AnimSet.h"
@@ -52,22 +53,29 @@ const std::map<int, SetBoxes>& interfaceBoxes() {
     t[0xC00] = {{0, {{5}, range(1, 4)}}, {1, {{5}, range(1, 4)}}, {2, {{}, range(1, 4)}}};
     // The balloon's carrying frames come from its animation 2 (below).
     t[0xC01] = {};
-    // The HUD: the counter's text box, the pause box, the controls.
-    SetBoxes hud = {{0, {{0}, {}}}, {1, {{5}, {}}}, {13, {{0}, {}}}};
+    // The HUD (its layout, HudLayout.h): the counter's text box, the pause
+    // box, each runner's jump and drop boxes; frame 13 is the results'.
+    using namespace hudlayout;
+    SetBoxes hud = {{kCounter.frame, {{kCounterTextBox}, {}}}, {kPauseButton.frame, {{kPauseBox}, {}}}, {13, {{0}, {}}}};
     for (int tier = 0; tier < kTiers; ++tier) {
-      hud[2 * tier + 2] = {{1, 2}, {}};
-      hud[2 * tier + 3] = {{3, 4}, {}};
+      for (int runner = 0; runner < gameids::kRunners; ++runner) {
+        hud[controlFrame(runner, tier).frame] = {{kJumpBoxes[runner], kDropBoxes[runner]}, {}};
+      }
     }
-    t[0xC02] = hud;
-    // Panels and boards: holders, boards (items 0 and 1, text area 1,
-    // answers from 3, box 2 read by the layout), the overlay's menu
-    // bounds, the results, the results list's title, the marker rows, an
-    // award in the tally.
-    t[0xC04] = {{0, {range(0, 4), {}}},     {1, {range(0, 4), {}}},       {3, {{0, 1, 3, 4}, {2}}},
-                {4, {{0}, {}}},             {6, {range(0, 3), {}}},       {7, {{0, 1, 3}, {2}}},
-                {8, {{0, 1, 3, 4}, {2}}},   {9, {{0}, {1}}},              {10, {range(0, 4), {}}},
-                {11, {range(0, 3), {}}},    {12, {range(0, 2), {}}},      {13, {{0, 1}, {}}},
-                {14, {{0}, {}}},            {15, {{1, 3}, {0, 2}}},       {16, {{0, 1}, {2}}}};
+    t[kHudAnims] = hud;
+    // Panels and boards: the life holders (an icon box each), boards
+    // (items 0 and 1, text area 1, answers from 3, box 2 read by the
+    // layout), the overlay's menu bounds, the results, the results list's
+    // title, the marker rows, an award in the tally.
+    SetBoxes panels = {{3, {{0, 1, 3, 4}, {2}}},  {4, {{0}, {}}},        {6, {range(0, 3), {}}},
+                       {7, {{0, 1, 3}, {2}}},     {8, {{0, 1, 3, 4}, {2}}}, {9, {{0}, {1}}},
+                       {10, {range(0, 4), {}}},   {11, {range(0, 3), {}}}, {12, {range(0, 2), {}}},
+                       {13, {{0, 1}, {}}},        {14, {{0}, {}}},         {15, {{1, 3}, {0, 2}}},
+                       {16, {{0, 1}, {2}}}};
+    for (int runner = 0; runner < gameids::kRunners; ++runner) {
+      panels[lifeHolder(runner).frame] = {range(0, kLifeIcons - 1), {}};
+    }
+    t[kPanelAnims] = panels;
     t[0x1000] = {};
     // The menu art: the tier bands' list bounds, the level board, the stage
     // button's stars, the gallery.
