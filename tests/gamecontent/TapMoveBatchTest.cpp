@@ -2,7 +2,7 @@
 // is the solution run's but in the frames a case makes it stray, and a
 // case may give a lane trouble. A move whose lane came back counts as
 // passed only while no lane strays after it; trouble fails a move only if
-// no other move was under way from its start on.
+// every other move begun by then had passed before it began.
 
 #include <gtest/gtest.h>
 
@@ -120,6 +120,7 @@ TEST(TapMoveBatch, CountsAFailureOnlyForAMoveAloneInItsRun) {
   const Case cases[] = {
       {"B meets trouble while A's move is under way", {0, 1}, {{0, 100, 160}, {1, 150, 155}}, 1, 158,
        {kUnsure, kUnsure}},
+      {"A meets trouble after B's move began", {0, 1}, {{0, 100, 160}, {1, 150, 155}}, 0, 158, {kUnsure, kUnsure}},
       {"B meets trouble; A passed after B's move began", {0, 1}, {{0, 100, 145}, {1, 150, 155}}, 1, 158,
        {kPassed, kUnsure}},
       {"B meets trouble; A passed before B's move began", {0, 1}, {{0, 100, 110}, {1, 150, 155}}, 1, 158,

@@ -70,14 +70,16 @@ std::vector<std::array<uint64_t, 2>> solutionDigests(int n, const std::vector<Ta
 // frames later, after its own lane came back, which a batch cannot follow
 // (TapWindow::drifts). Those taps get the window of moving one tap at a
 // time, and a move of theirs put in doubt is settled as it plays alone:
-// the last that wins passes, the first that loses fails. Only those taps
-// are scanned one at a time (all 39 of 4-5 take about 4 s more), and every
-// tap only 4 frames each way (the flyer's drift shows within 3 frames of
-// the solutions; 100 frames take 2 s more), on the first of the two
-// levels that has one.
+// the last that wins passes, the first that loses fails. The test needs a
+// move of each kind, as each is all that sees one fault: a doubted move
+// counted failed, or counted passed. Only those taps are scanned one at a
+// time (every tap of 4-5 so would make the test about three times as
+// long), and every tap only 4 frames each way (on 4-5 a move of 3 frames
+// drifts already; 100 frames would also make the test about three times
+// as long), on the first of the two levels that has one.
 TEST(TapWindowScans, GiveTheTapsWhoseMovesDriftTheWindowOfMovingOneTapAtATime) {
   constexpr int kDriftEnough = 4;
-  size_t drifting = 0;
+  size_t drifting = 0, wins = 0, losses = 0;
   for (int n : {19, 24}) {  // 4-5, 5-5
     const std::vector<Tap> taps = gamecontent::readSolution(gamecontent::solutionPath(kGame, n));
     const std::vector<content::check::TapWindow> fast =
@@ -101,10 +103,12 @@ TEST(TapWindowScans, GiveTheTapsWhoseMovesDriftTheWindowOfMovingOneTapAtATime) {
       const std::array<int, 3> sides[] = {{-1, kDriftEnough, plain.early}, {1, kDriftEnough - plain.early, plain.late}};
       for (const auto& [step, most, reach] : sides) {
         if (reach > 0) {
+          ++wins;
           EXPECT_TRUE(settled(step * reach) == MoveOutcome::Passed) << "moved by " << step * reach << ", it wins";
         }
         const int lost = nextShift(taps, i, step, reach);
         if (std::abs(lost) <= most && taps[i].frame + lost >= content::check::kFirstTapFrame) {
+          ++losses;
           EXPECT_TRUE(settled(lost) == MoveOutcome::Failed) << "moved by " << lost << ", it loses";
         }
       }
@@ -112,6 +116,10 @@ TEST(TapWindowScans, GiveTheTapsWhoseMovesDriftTheWindowOfMovingOneTapAtATime) {
     if (drifting > 0) break;
   }
   EXPECT_GT(drifting, 0u) << "no tap of 4-5 or 5-5 has a move that changes the other lane after its own came back";
+  EXPECT_GT(wins, 0u) << "no drifting tap has a move that wins: nothing checks that a doubted move that wins "
+                         "alone passes";
+  EXPECT_GT(losses, 0u) << "no drifting tap has a move within " << kDriftEnough
+                        << " frames that loses: nothing checks that a doubted move that loses alone fails";
 }
 
 }  // namespace

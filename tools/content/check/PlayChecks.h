@@ -65,10 +65,13 @@ struct TapWindow {
 // frame another tap holds is skipped (one tap a frame) and so are frames
 // before kFirstTapFrame. Each tap is scanned only until its window is
 // wider than `enough` frames. Taps far enough apart are moved in one run
-// (TapMoveBatch.h), each told passed once its lane's state is the solution
-// run's again, failed by trouble in its lane only if no other move was
-// under way then; a move the run cannot judge, or whose pass a lane that
-// strays later puts in doubt, is played alone.
+// (TapMoveBatch.h), each told passed once its lane's state has been the
+// solution run's for kRejoinFrames frames, and failed by trouble in its
+// lane while it is under way only if every other move begun by the frame
+// of the trouble had passed before the frame it began in. A move the run
+// cannot judge is tried alone, and played whole if it still cannot be
+// told; one whose pass a lane that strays later puts in doubt is played
+// whole.
 std::vector<TapWindow> tapWindows(LevelPlay& play, int n, const std::vector<gamecontent::Tap>& taps, int enough);
 
 // The same windows found the plain way, the reference that tapWindows is

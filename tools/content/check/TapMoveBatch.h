@@ -20,9 +20,9 @@ inline constexpr int kRejoinFrames = 10;
 
 // What a batch run tells of one move. Untried: the run ended before the
 // move began. Unsure: it cannot be told apart from the others (its lane
-// had not come back, or another move was under way when it failed); try
-// it alone. Doubted: it came back, but a lane strayed later; play it
-// alone, the whole level.
+// had not come back, or it met trouble when another move begun by then
+// had not passed before it began); try it alone. Doubted: it came back,
+// but a lane strayed later; play it alone, the whole level.
 enum class MoveOutcome { Untried, Passed, Failed, Unsure, Doubted };
 
 // Two taps' moves are told apart when each lane's state comes back to the
@@ -31,13 +31,14 @@ enum class MoveOutcome { Untried, Passed, Failed, Unsure, Doubted };
 // the solution run's for kRejoinFrames frames; the run is watched to its
 // end all the same, so that a lane that strays after its move passed is
 // still seen. A move whose lane has not come back before the lane's next
-// move begins is Unsure. Trouble in its lane while it is under way fails
-// it only if no other move was under way from its start to the trouble;
-// else it is Unsure, as a move of the other lane may have caused it: the
-// flyer of 4-5 and 5-5 carries a difference from one half of the map to
-// the other some 40 frames after the tap. A lane that strays or meets
-// trouble with no move of its own under way (none begun, or its last one
-// passed) shows that some move left a difference behind, one the digest
+// move begins is Unsure. Trouble in its lane while it is under way fails it
+// only if every other move begun by the frame of the trouble had passed
+// before the frame it began in (none was under way from then to the
+// trouble); else it is Unsure, as a move of the other lane may have caused
+// it: the flyer of 4-5 and 5-5 carries a difference from one half of the
+// map to the other some 40 frames after the tap. A lane that strays or
+// meets trouble with no move of its own under way (none begun, or its last
+// one passed) shows that some move left a difference behind, one the digest
 // missed or one that reached the other lane: it ends the run, every move
 // still open is Unsure and every pass so far Doubted. A difference that
 // reaches a lane while that lane's own move is under way is taken for that
