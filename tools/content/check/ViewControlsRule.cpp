@@ -78,8 +78,8 @@ std::vector<std::string> ViewControlsRule::problems(int id, const DecodedLevel& 
   // Views of full height are those the HUD is laid out for: a folder
   // without the HUD's sets (a level checked alone) passes them.
   if (!measure() && !full) {
-    found.push_back(levelPrefix(id) +
-                    "the HUD's control sets are missing or do not decode: the controls cannot be set against the views");
+    found.push_back(levelPrefix(id) + "the HUD's control sets are missing or do not decode: " +
+                    "the controls cannot be set against the views");
   }
   for (const ControlBox& c : controls_) {
     const int lane = laneOf(c.runner);
@@ -87,7 +87,8 @@ std::vector<std::string> ViewControlsRule::problems(int id, const DecodedLevel& 
     const Placement where = placement(c.box.y, c.box.bottom(), top, bottom);
     if (where == Placement::kInside) continue;
     const bool apart = where == Placement::kOutside;
-    const char* verb = apart ? (c.arrows ? "lie outside" : "lies outside") : (c.arrows ? "reach outside" : "reaches outside");
+    const char* verb = apart ? (c.arrows ? "lie outside" : "lies outside")
+                             : (c.arrows ? "reach outside" : "reaches outside");
     found.push_back(levelPrefix(id) + "runner " + "AB"[c.runner] + ": its " + c.what + " at " + tiersText(c.tiers) +
                     " (" + rows(c.box.y, c.box.bottom()) + ") " + verb + " its view (the " +
                     (lane == PlayViews::kLaneB ? "upper" : "lower") + ", " + rows(top, bottom) + ")");
