@@ -311,10 +311,10 @@ std::string groundJumpUnder(int n, const std::vector<Tap>& taps, const LedgeSpik
 }
 
 // Spikes above a ledge stand out of a ground jump's reach and in a ledge
-// jump's, in every level and lane (half-height lanes have none): the
-// solution with one more jump of the lane's runner from the ledge meets
-// them; a jump from the ground under the ledge that tops out under them
-// (the jump onto the ledge taken out) passes.
+// jump's, in every level and lane: the solution with one more jump of the
+// lane's runner from the ledge meets them; a jump from the ground under
+// the ledge that tops out under them (the jump onto the ledge taken out)
+// passes.
 TEST(LevelSolutions, SpikesAboveALedgeMeetAJumpFromTheLedgeNotFromTheGround) {
   int seen = 0;
   for (int n = 0; n < kLevels; ++n) {

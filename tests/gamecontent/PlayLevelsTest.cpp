@@ -110,9 +110,11 @@ TEST(PlayLevels, EachLoadsThroughTheGamesLoaderAsItsSourceSays) {
 }
 
 // What the levels hold between them: level 0 a run without hazards,
-// fifteen items on the ground or on its ledges, and somewhere a life, a half-height map, landscape
+// fifteen items on the ground or on its ledges, and somewhere a life, landscape
 // and landscape B pieces, walkers, throwers, a flyer, static hazards,
 // platforms, solid blocks and deadly zones; never more than fifteen items.
+// Every map is of full height: only then do the two views fill the screen,
+// each with its runner's controls over it.
 TEST(PlayLevels, TheTemplatesGiveEveryPieceThePlaySceneHasRulesFor) {
   std::set<std::string> seen;
   for (int n = 0; n < kLevels; ++n) {
@@ -136,14 +138,14 @@ TEST(PlayLevels, TheTemplatesGiveEveryPieceThePlaySceneHasRulesFor) {
             << "item " << i << " is neither on the ground nor on a ledge";
       }
     }
-    if (l->height < playtables::kFullRows) seen.insert("half-height");
+    EXPECT_EQ(l->height, playtables::kFullRows);
     if (l->landscapeGroupSize > 0) seen.insert("landscape");
     if (l->landscapeBGroupSize > 0) seen.insert("landscape B");
     for (int i = 0; i < ui::LevelLoader::barrierCount; ++i)
       seen.insert("kind " + std::to_string(l->barrierParams->get(i)->at(0)));
     for (int i = 0; i < l->scaledCount; ++i) seen.insert("mode " + std::to_string(l->scaledMode->at(i)));
   }
-  for (const char* piece : {"life", "half-height", "landscape", "landscape B", "kind 3", "kind 4", "kind 5", "kind 6",
+  for (const char* piece : {"life", "landscape", "landscape B", "kind 3", "kind 4", "kind 5", "kind 6",
                             "mode 0", "mode 1", "mode 2"}) {
     EXPECT_TRUE(seen.count(piece)) << "no level has " << piece;
   }

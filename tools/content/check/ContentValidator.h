@@ -7,6 +7,7 @@
 #include "ByteWriter.h"
 #include "HazardSightRule.h"
 #include "Manifest.h"
+#include "ViewControlsRule.h"
 #include "tq_AnimSet.h"
 
 namespace content {
@@ -80,6 +81,7 @@ class ContentValidator {
   std::filesystem::path folder_;
   std::vector<ContentFault> faults_;
   check::HazardSightRule hazardSight_;  // the levels' hazards in sight
+  check::ViewControlsRule viewControls_;  // the views and each runner's controls
 };
 
 // The bytes of resource `id` as the engine's pack gives them.

@@ -84,11 +84,13 @@ void ContentValidator::checkLevel(const ManifestResource& r) {
     const Bytes bytes = engineResourceBytes(r.id);
     std::vector<std::string> problems = check::playLevelProblems(r.id, bytes);
     // The landscape pieces and the barriers are measured on their sets,
-    // which the rules before have found present.
+    // which the rules before have found present; the views on the map's
+    // rows and the HUD's sets.
     if (problems.empty()) {
       const check::DecodedLevel level = check::decodePlayLevel(bytes);
       problems = check::landscapeProblems(r.id, level);
       for (std::string& p : hazardSight_.problems(r.id, level)) problems.push_back(std::move(p));
+      for (std::string& p : viewControls_.problems(r.id, level)) problems.push_back(std::move(p));
     }
     for (const std::string& p : problems) fault(r, p);
   }

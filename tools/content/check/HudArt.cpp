@@ -6,6 +6,7 @@
 #include "PlayRules.h"
 #include "java_lang_Throwable.h"
 #include "tq_AnimSet.h"
+#include "tq_graphics_CollisionBox.h"
 
 namespace content::check {
 
@@ -48,6 +49,18 @@ std::optional<PixelBox> HudArt::drawn(const hudlayout::Part& part) {
   set->getFrameBounds(part.frame, 0, b);
   if (b->at(2) <= 0 || b->at(3) <= 0) return std::nullopt;
   return PixelBox{part.x + b->at(0), part.y + b->at(1), b->at(2), b->at(3)};
+}
+
+std::optional<PixelBox> HudArt::touchBox(const hudlayout::Part& part, int index) {
+  using tq::graphics::CollisionBox;
+  VMPtr<tq::AnimSet> set = playSet(part.sprites, part.anims);
+  if (part.frame >= set->getFrameCount()) return std::nullopt;
+  VMPtr<tq::AnimSet::Boxes> holder = tq::AnimSet::Boxes::create(1);
+  holder->set(0, CollisionBox::make(CollisionBox::kRectangle));
+  if (set->getCollisionBox(part.frame, 0, holder, index) < 1) return std::nullopt;
+  VMPtr<CollisionBox> box = holder->get(0);
+  if (box->width <= 0 || box->height <= 0) return std::nullopt;
+  return PixelBox{part.x + box->x, part.y + box->y, box->width, box->height};
 }
 
 int HudArt::topBarBottom() {

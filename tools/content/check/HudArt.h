@@ -3,8 +3,9 @@
 // The play HUD's built art, measured where the play scene draws it: the
 // parts, frames and anchors of HudLayout.h (the layout the scene builds
 // its HUD from) over the sets the packs hold. The content rules that set
-// levels against the HUD (hazards in sight under the top bar) read the
-// HUD through this class, never through figures of their own.
+// levels against the HUD (hazards in sight under the top bar, each
+// runner's controls in its view) read the HUD through this class, never
+// through figures of their own.
 
 #include <optional>
 
@@ -17,6 +18,7 @@ struct PixelBox {
   int x, y, width, height;
   int bottom() const { return y + height; }
   int right() const { return x + width; }
+  bool operator==(const PixelBox&) const = default;
 };
 
 class HudArt {
@@ -25,6 +27,11 @@ class HudArt {
   // anchor; nothing when the frame draws nothing. Throws the engine's
   // exception when a set is missing or does not decode.
   static std::optional<PixelBox> drawn(const hudlayout::Part& part);
+  // Box `index` of the part's frame at the part's anchor, where the HUD
+  // screen tests a touch on the part's layer; nothing when the frame has no
+  // such box or the box is empty (no touch hits it). Throws the engine's
+  // exception when a set is missing or does not decode.
+  static std::optional<PixelBox> touchBox(const hudlayout::Part& part, int index);
   // The top bar's lowest edge in pixels from the game area's top: the
   // counter, both life holders and, at every tier, every frame of the life
   // icons at the holders' boxes; -1 when one of their sets is missing or

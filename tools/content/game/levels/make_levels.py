@@ -55,9 +55,12 @@ START = 2
 # 5 pixels a 40 ms frame, so 30 columns give a new player more than three
 # seconds to see the level before the first jump is needed.
 RUN_IN = 30
-# Stage 2 of the odd groups lies on a half-height map: 14 rows, so that a
-# jump in the lower lane clears the upper lane's ground.
-HALF_HEIGHT = {7, 17}
+# Every map is 20 rows high: the play scene shows each lane in a view of
+# 160 pixels, half the game area, the upper runner's controls in the
+# upper view and the lower runner's in the lower. A map of fewer rows
+# leaves part of the screen bare and a runner's controls over the other
+# runner's view, which the content checker refuses.
+ROWS = 20
 
 # The first two lands leave every tap of a solution a window of ten frames
 # (eight on the second; docs/content.md, "Tap windows"): they hold no
@@ -189,10 +192,7 @@ def place(lane, kind, x, rng, g):
         else:
             lane.spots += [(x + 2, LEDGE_HEIGHT), (x + width - 3, LEDGE_HEIGHT)]
             # A hazard above: spikes that only a jump from the ledge meets.
-            # A half-height lane has no row both in sight and out of a
-            # ground jump's reach: its ledges have none.
-            if OUT_OF_REACH <= lane.headroom:
-                lane.add("barrier", "spikes", 6, x + width // 2, OUT_OF_REACH)
+            lane.add("barrier", "spikes", 6, x + width // 2, OUT_OF_REACH)
         if kind == "ledge-walker":
             # A hazard below: a walker under the ledge's far end.
             lane.add("barrier", "hedgehog", 3, x + width - 2)
@@ -310,7 +310,7 @@ def level(n):
     g, stage = divmod(n, 5)
     rng = random.Random(1000 + 37 * n)
     columns = 110 + 30 * g + 15 * stage + (RUN_IN - 10) if n else 80
-    rows = 14 if n in HALF_HEIGHT else 20
+    rows = ROWS
     lanes = (Lane(columns, rows, False), Lane(columns, rows, True))
     if n == 0:
         # The first level teaches the jump: a run with no hazard, where
@@ -338,7 +338,7 @@ def level(n):
             lane.add("life", spot[0])
     choose_items(rng, lanes)
     decorate(g, lanes, columns)
-    titles = ["gaps, spikes and blocks", "blocks and a drop", "runs of hazards" + (", a half-height map" if rows < 20 else ""),
+    titles = ["gaps, spikes and blocks", "blocks and a drop", "runs of hazards",
               "walkers and a life", "throwers" + (" and a flyer" if g in HAS_BIRD and g >= TIGHT else "")]
     return titles[stage], columns, rows, lanes
 
