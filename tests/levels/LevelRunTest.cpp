@@ -169,7 +169,7 @@ TEST_P(LevelRun, TheSolutionPlaysTheLevelToTheResultsAndTheStoresAreUpdated) {
 
 // Every level once, at the first tier and the last by turns (the game
 // content tests play each level at both in process); one level at each
-// other tier (a half-height map, walkers with a life, the busiest level).
+// other tier (runs of hazards with ledges, walkers with a life, the busiest level).
 std::vector<Run> runs() {
   std::vector<Run> out;
   for (int32_t level = 0; level < 25; ++level) out.push_back({level, level % 2 == 0 ? 0 : 4});
