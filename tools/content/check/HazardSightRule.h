@@ -45,9 +45,9 @@ class HazardSightRule {
   // The problems of level `id`, one per hazard, in the level's record
   // order:
   // "level 1-3, lane b: spikes at column 96 reach 8 pixels under the top bar (24 pixels high)",
-  // "level 2-3, lane a: a thrower at column 102 reaches 16 pixels above its lane's view"
-  // (or "below its lane's view", "past the map's left end", "past the
-  // map's right end"; "a walker", "a flyer", "a thrower's child", "a
+  // "level 1-3, lane a: a thrower at column 159 reaches 4 pixels past the map's right end"
+  // (or "above its lane's view", "below its lane's view", "past the map's
+  // left end"; "a walker", "a flyer", "a thrower's child", "a
   // deadly zone at columns 10 to 12"). When the top bar cannot be measured
   // (HudArt::topBarBottom() is -1) and lane b has a hazard in its view, one
   // line says so, and the level's other hazards are judged all the same.
