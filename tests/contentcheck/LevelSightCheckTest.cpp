@@ -85,7 +85,7 @@ const std::string k13 = "resource 2050 (pack 2, index 2): level 1-3, ";
 const std::string k23 = "resource 2055 (pack 2, index 7): level 2-3, ";
 const HazardSpoil kHazardSpoils[] = {
     {2, "b", "barrier spikes 6 120 6",
-     {k13 + "lane b: a barrier at column 120 reaches 8 pixels under the top bar (24 pixels high)"}},
+     {k13 + "lane b: spikes at column 120 reach 8 pixels under the top bar (24 pixels high)"}},
     {2, "b", "barrier bat 5 140 6",
      {k13 + "lane b: a thrower at column 140 reaches 8 pixels under the top bar (24 pixels high)",
       k13 + "lane b: a thrower's child at column 140 reaches 16 pixels under the top bar (24 pixels high)"}},
@@ -93,13 +93,13 @@ const HazardSpoil kHazardSpoils[] = {
     {2, "b", "barrier bat 5 150 5", {}},
     // Lane a, in the lower view, has no bar over it: its top row is clear.
     {2, "a", "barrier spikes 6 120 7", {}},
-    {2, "a", "barrier spikes 6 125 8", {k13 + "lane a: a barrier at column 125 reaches 16 pixels above its lane's view"}},
+    {2, "a", "barrier spikes 6 125 8", {k13 + "lane a: spikes at column 125 reach 16 pixels above its lane's view"}},
     {2, "a", "barrier bat 5 159 2", {k13 + "lane a: a thrower at column 159 reaches 4 pixels past the map's right end"}},
     // The half-height map's spikes over its ledges at their old height 5.
-    {7, "b", "barrier spikes 6 87 5", {k23 + "lane b: a barrier at column 87 reaches 16 pixels above its lane's view"}},
-    {7, "a", "barrier spikes 6 102 5", {k23 + "lane a: a barrier at column 102 reaches 16 pixels above its lane's view"}},
+    {7, "b", "barrier spikes 6 87 5", {k23 + "lane b: spikes at column 87 reach 16 pixels above its lane's view"}},
+    {7, "a", "barrier spikes 6 102 5", {k23 + "lane a: spikes at column 102 reach 16 pixels above its lane's view"}},
     {7, "b", "barrier spikes 6 120 3",
-     {k23 + "lane b: a barrier at column 120 reaches 8 pixels under the top bar (24 pixels high)"}},
+     {k23 + "lane b: spikes at column 120 reach 8 pixels under the top bar (24 pixels high)"}},
     {7, "b", "barrier spikes 6 130 2", {}},
 };
 

@@ -4,7 +4,9 @@
 #include <map>
 #include <utility>
 
+#include "HazardSightRule.h"
 #include "PlayTables.h"
+#include "PlayViews.h"
 #include "tq_AnimSet.h"
 
 namespace content::check {
@@ -24,8 +26,6 @@ struct Hazard {
   const char* what;
 };
 
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
 // The columns of `width` pixels from x (width at least 1).
 Span cellsOf(int x, int width) { return {floorDiv(x, kCell), floorDiv(x + width - 1, kCell)}; }
 
@@ -33,31 +33,18 @@ bool meet(Span a, Span b, int margin) { return a.first <= b.last + margin && b.f
 
 std::string columnsText(Span s) { return check::columnsText(s.first, s.last); }
 
-bool isWalker(uint32_t kind) {
-  for (int k : playtables::kWalkerKinds) {
-    if (kind == static_cast<uint32_t>(k)) return true;
-  }
-  return false;
-}
-
-// The map's two lanes: each half of its rows, with its ground on the
-// half's last two rows.
-class Lanes {
- public:
-  explicit Lanes(int rows) : laneHeight_(rows / 2 * kCell) {}
-  int of(int y) const { return laneHeight_ > 0 && y >= laneHeight_ ? 1 : 0; }
-  int groundTop(int lane) const { return (lane + 1) * laneHeight_ - 2 * kCell; }
-
- private:
-  int laneHeight_;
-};
+// The top of a lane's ground: its last two rows' height above its bottom
+// edge. A map of an odd row count halves its middle row between the
+// lanes, so lane a's ground there starts half a row into a row of cells;
+// lane b's ground is always the map's last two rows.
+int groundTop(const PlayViews& views, int lane) { return views.laneTop(lane) + views.laneHeight() - 2 * kCell; }
 
 // The hazards of each lane that a landscape piece must stand clear of.
-std::vector<Hazard> hazardsOf(const DecodedLevel& level, const Lanes& lanes, int lane) {
+std::vector<Hazard> hazardsOf(const DecodedLevel& level, const PlayViews& views, int lane) {
   std::vector<Hazard> hazards;
+  const int top = groundTop(views, lane);
   for (const LevelRecord& r : level.records) {
-    if (lanes.of(r.y) != lane) continue;
-    const int top = lanes.groundTop(lane);
+    if (views.laneOf(r.y) != lane) continue;
     const playtables::Family family = playtables::familyOf(r.type);
     if (family == playtables::Family::Scaled) {
       const int width = static_cast<int>(r.fields[0]) * kCell, mode = static_cast<int>(r.fields[2]);
@@ -70,7 +57,7 @@ std::vector<Hazard> hazardsOf(const DecodedLevel& level, const Lanes& lanes, int
         hazards.push_back({cellsOf(r.x, width), "a block"});
       }
     } else if (family == playtables::Family::Barrier && r.y <= top && r.y > top - kCell) {
-      hazards.push_back({cellsOf(r.x, kCell), isWalker(r.fields[3]) ? "a walker" : "a barrier"});
+      hazards.push_back({cellsOf(r.x, kCell), barrierName(static_cast<int>(r.fields[3])).text});
     }
   }
   std::sort(hazards.begin(), hazards.end(),
@@ -100,13 +87,14 @@ std::pair<int, int> drawnExtent(int type, int variant, Extents& known) {
 
 std::vector<std::string> landscapeProblems(int id, const DecodedLevel& level) {
   std::vector<std::string> problems;
-  const Lanes lanes(level.height);
-  const std::vector<Hazard> hazards[2] = {hazardsOf(level, lanes, 0), hazardsOf(level, lanes, 1)};
+  const PlayViews views(level.height, level.width);
+  const std::vector<Hazard> hazards[2] = {hazardsOf(level, views, PlayViews::kLaneA),
+                                          hazardsOf(level, views, PlayViews::kLaneB)};
   Extents known;
   for (const LevelRecord& r : level.records) {
     const playtables::Family family = playtables::familyOf(r.type);
     if (family != playtables::Family::Landscape && family != playtables::Family::LandscapeB) continue;
-    const int variant = static_cast<int>(r.fields[0]), lane = lanes.of(r.y);
+    const int variant = static_cast<int>(r.fields[0]), lane = views.laneOf(r.y);
     const std::string piece = levelPrefix(id) + "lane " + "ab"[lane] +
                               (family == playtables::Family::Landscape ? ": landscape " : ": landscape-b ") +
                               std::to_string(variant);
