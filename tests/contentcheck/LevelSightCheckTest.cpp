@@ -72,8 +72,8 @@ const Spoil kSpoils[] = {
 // edge's, cells above the lane's ground) and the lines the checker gives
 // for it. The top bar reaches 24 pixels down the upper view (lane b); a
 // spikes barrier and a bat draw 16 pixels high, a bat's bomb (its child,
-// thrown from its position) 24, a bat 20 wide. A full-height lane is 10
-// rows with its ground on the last two; a half-height lane (2-3) 7.
+// thrown from its position) 24, a bat 20 wide. A lane is 10 rows with
+// its ground on the last two.
 struct HazardSpoil {
   int level;
   const char* lane;
@@ -82,7 +82,6 @@ struct HazardSpoil {
 };
 
 const std::string k13 = "resource 2050 (pack 2, index 2): level 1-3, ";
-const std::string k23 = "resource 2055 (pack 2, index 7): level 2-3, ";
 const HazardSpoil kHazardSpoils[] = {
     {2, "b", "barrier spikes 6 120 6",
      {k13 + "lane b: spikes at column 120 reach 8 pixels under the top bar (24 pixels high)"}},
@@ -95,12 +94,6 @@ const HazardSpoil kHazardSpoils[] = {
     {2, "a", "barrier spikes 6 120 7", {}},
     {2, "a", "barrier spikes 6 125 8", {k13 + "lane a: spikes at column 125 reach 16 pixels above its lane's view"}},
     {2, "a", "barrier bat 5 159 2", {k13 + "lane a: a thrower at column 159 reaches 4 pixels past the map's right end"}},
-    // The half-height map's spikes over its ledges at their old height 5.
-    {7, "b", "barrier spikes 6 87 5", {k23 + "lane b: spikes at column 87 reach 16 pixels above its lane's view"}},
-    {7, "a", "barrier spikes 6 102 5", {k23 + "lane a: spikes at column 102 reach 16 pixels above its lane's view"}},
-    {7, "b", "barrier spikes 6 120 3",
-     {k23 + "lane b: spikes at column 120 reach 8 pixels under the top bar (24 pixels high)"}},
-    {7, "b", "barrier spikes 6 130 2", {}},
 };
 
 void addPiece(const fs::path& game, int level, const std::string& laneName, const std::string& piece) {
