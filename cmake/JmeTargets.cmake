@@ -197,18 +197,24 @@ endfunction()
 # folder's app/ is a program jme_<name>_app (the name in lower case): the
 # product's entry with that MIDlet and the test-app driver, which the
 # folder's tests run as a child process from the build folder. Benchmarks
-# may run them too (JME_TEST_APPS).
+# may run them too (JME_TEST_APPS). The entry and the driver, the same in
+# every test app, are one object library (jme_test_app_main), compiled once.
 function(jme_test_apps dir tests)
   jme_glob(midlets ${dir}/app "*MIDlet.cpp" CONFIGURE_DEPENDS)
+  if(midlets AND NOT TARGET jme_test_app_main)
+    add_library(jme_test_app_main OBJECT ${CMAKE_SOURCE_DIR}/target/winmo/app/main.cpp
+      ${CMAKE_SOURCE_DIR}/tests/support/TestAppDriver.cpp)
+    target_include_directories(jme_test_app_main PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+    target_link_libraries(jme_test_app_main PRIVATE ${JME_LAYERS} Threads::Threads)
+  endif()
   foreach(midlet ${midlets})
     get_filename_component(file ${midlet} NAME_WE)
     string(REGEX REPLACE "MIDlet$" "" name ${file})
     string(TOLOWER ${name} name)
     set(program jme_${name}_app)
-    add_executable(${program} ${CMAKE_SOURCE_DIR}/target/winmo/app/main.cpp ${midlet}
-      ${CMAKE_SOURCE_DIR}/tests/support/TestAppDriver.cpp)
+    add_executable(${program} ${midlet})
     target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-    target_link_libraries(${program} PRIVATE ${JME_LAYERS} Threads::Threads)
+    target_link_libraries(${program} PRIVATE jme_test_app_main ${JME_LAYERS} Threads::Threads)
     set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
     add_dependencies(${tests} ${program})
     target_compile_definitions(${tests} PRIVATE JME_BINARY_DIR="${CMAKE_BINARY_DIR}")
