@@ -169,15 +169,16 @@ endfunction()
 # took in the AddressSanitizer pass on two cores: ctest starts a test of
 # higher COST first, so that none of them is left to run alone at the end
 # of a pass (a fresh build has no cost data of its own). content.game_rsc
-# (29) takes its cost where it is declared. The drifting taps' scan is an
-# estimate: its normal-build time times its neighbour's ratio (11).
+# (35) takes its cost where it is declared.
 set(JME_TEST_COSTS
-  LevelSolutions.TapWindowsNarrowLandByLand=118
-  TapWindowScans.GiveEveryTapTheWindowOfMovingOneTapAtATime=35
-  GameAwards.EveryLevelOfEveryTierPlayedByItsSolutionEarnsEveryAward=31
-  LevelPlayCheck.EachRuleRefusesTheLevelsThatBreakIt=27
-  LevelSkill.NoInputRhythmOrRandomTapsWinTheLevels=24
-  TapWindowScans.GiveTheTapsWhoseMovesDriftTheWindowOfMovingOneTapAtATime=22)
+  TapWindowScans.GiveEveryTapTheWindowOfMovingOneTapAtATime=48
+  LevelPlayCheck.EachRuleRefusesTheLevelsThatBreakIt=34
+  LevelSkill.NoInputRhythmOrRandomTapsWinTheLevels=34
+  GameAwards.EveryLevelOfEveryTierPlayedByItsSolutionEarnsEveryAward=30
+  TapWindowScans.GiveTheTapsWhoseMovesDriftTheWindowOfMovingOneTapAtATime=28
+  LevelSolutions.SpikesAboveALedgeMeetAJumpFromTheLedgeNotFromTheGround=27
+  LevelSolutions.PlayEveryLevelToItsEndWithItsFifteenItemsAtTiersZeroAndFour=26
+  LevelSolutions.HoldWithEveryTapAFrameEarlyOrLate=25)
 
 # jme_test_costs(): gives the tests of JME_TEST_COSTS their COST, once every
 # test is known (ctest passes over a name this build has no test of).
@@ -288,7 +289,7 @@ function(jme_content_tool)
       VERBATIM)
     add_custom_target(jme_rsc ALL DEPENDS ${stamp})
     add_test(NAME content.game_rsc COMMAND jme_content_tool check ${CMAKE_BINARY_DIR}/rsc ${manifest})
-    set_tests_properties(content.game_rsc PROPERTIES LABELS "contentcheck;levels" TIMEOUT 120 COST 29)
+    set_tests_properties(content.game_rsc PROPERTIES LABELS "contentcheck;levels" TIMEOUT 120 COST 35)
   endif()
 endfunction()
 
