@@ -3,8 +3,8 @@
 # batches of their files in one translation unit; the test programs share
 # one precompiled header of GoogleTest and the runtime's core headers; and
 # the test programs' own files may compile at an optimisation level of
-# their own (JME_TEST_OPTIMIZE; the scripts give -O1). docs/status.md
-# ("Build time") has the figures.
+# their own (JME_TEST_OPTIMIZE; the scripts give -O1, and -O0 in the
+# AddressSanitizer build). docs/status.md ("Build time") has the figures.
 #
 # What they may change. A batch compiles its files as one translation
 # unit: file-local names of two files in one batch meet. Most clashes fail
@@ -18,7 +18,8 @@
 # the copy in a test object, compiled at JME_TEST_OPTIMIZE, and the layers'
 # own calls then run that copy. For code without undefined behaviour the
 # results are the same; speed, and what a fault with undefined behaviour
-# (a data race, an out-of-bounds read) does, may differ.
+# (a data race, an out-of-bounds read) does, may differ (under
+# AddressSanitizer an -O0 copy is checked as fully as any other).
 #
 # Unity builds and the shared header can be switched off, e.g. to check
 # that every file compiles on its own (-DJME_UNITY_BUILD=OFF).

@@ -169,15 +169,16 @@ endfunction()
 # took in the AddressSanitizer pass on two cores: ctest starts a test of
 # higher COST first, so that none of them is left to run alone at the end
 # of a pass (a fresh build has no cost data of its own). content.game_rsc
-# (29) takes its cost where it is declared. The drifting taps' scan is an
-# estimate: its normal-build time times its neighbour's ratio (11).
+# (35) takes its cost where it is declared.
 set(JME_TEST_COSTS
-  LevelSolutions.TapWindowsNarrowLandByLand=118
-  TapWindowScans.GiveEveryTapTheWindowOfMovingOneTapAtATime=35
-  GameAwards.EveryLevelOfEveryTierPlayedByItsSolutionEarnsEveryAward=31
-  LevelPlayCheck.EachRuleRefusesTheLevelsThatBreakIt=27
-  LevelSkill.NoInputRhythmOrRandomTapsWinTheLevels=24
-  TapWindowScans.GiveTheTapsWhoseMovesDriftTheWindowOfMovingOneTapAtATime=22)
+  TapWindowScans.GiveEveryTapTheWindowOfMovingOneTapAtATime=48
+  LevelPlayCheck.EachRuleRefusesTheLevelsThatBreakIt=34
+  LevelSkill.NoInputRhythmOrRandomTapsWinTheLevels=34
+  GameAwards.EveryLevelOfEveryTierPlayedByItsSolutionEarnsEveryAward=30
+  TapWindowScans.GiveTheTapsWhoseMovesDriftTheWindowOfMovingOneTapAtATime=28
+  LevelSolutions.SpikesAboveALedgeMeetAJumpFromTheLedgeNotFromTheGround=27
+  LevelSolutions.PlayEveryLevelToItsEndWithItsFifteenItemsAtTiersZeroAndFour=26
+  LevelSolutions.HoldWithEveryTapAFrameEarlyOrLate=25)
 
 # jme_test_costs(): gives the tests of JME_TEST_COSTS their COST, once every
 # test is known (ctest passes over a name this build has no test of).
@@ -197,18 +198,24 @@ endfunction()
 # folder's app/ is a program jme_<name>_app (the name in lower case): the
 # product's entry with that MIDlet and the test-app driver, which the
 # folder's tests run as a child process from the build folder. Benchmarks
-# may run them too (JME_TEST_APPS).
+# may run them too (JME_TEST_APPS). The entry and the driver, the same in
+# every test app, are one object library (jme_test_app_main), compiled once.
 function(jme_test_apps dir tests)
   jme_glob(midlets ${dir}/app "*MIDlet.cpp" CONFIGURE_DEPENDS)
+  if(midlets AND NOT TARGET jme_test_app_main)
+    add_library(jme_test_app_main OBJECT ${CMAKE_SOURCE_DIR}/target/winmo/app/main.cpp
+      ${CMAKE_SOURCE_DIR}/tests/support/TestAppDriver.cpp)
+    target_include_directories(jme_test_app_main PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+    target_link_libraries(jme_test_app_main PRIVATE ${JME_LAYERS} Threads::Threads)
+  endif()
   foreach(midlet ${midlets})
     get_filename_component(file ${midlet} NAME_WE)
     string(REGEX REPLACE "MIDlet$" "" name ${file})
     string(TOLOWER ${name} name)
     set(program jme_${name}_app)
-    add_executable(${program} ${CMAKE_SOURCE_DIR}/target/winmo/app/main.cpp ${midlet}
-      ${CMAKE_SOURCE_DIR}/tests/support/TestAppDriver.cpp)
+    add_executable(${program} ${midlet})
     target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-    target_link_libraries(${program} PRIVATE ${JME_LAYERS} Threads::Threads)
+    target_link_libraries(${program} PRIVATE jme_test_app_main ${JME_LAYERS} Threads::Threads)
     set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
     add_dependencies(${tests} ${program})
     target_compile_definitions(${tests} PRIVATE JME_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -282,7 +289,7 @@ function(jme_content_tool)
       VERBATIM)
     add_custom_target(jme_rsc ALL DEPENDS ${stamp})
     add_test(NAME content.game_rsc COMMAND jme_content_tool check ${CMAKE_BINARY_DIR}/rsc ${manifest})
-    set_tests_properties(content.game_rsc PROPERTIES LABELS "contentcheck;levels" TIMEOUT 120 COST 29)
+    set_tests_properties(content.game_rsc PROPERTIES LABELS "contentcheck;levels" TIMEOUT 120 COST 35)
   endif()
 endfunction()
 

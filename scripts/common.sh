@@ -22,16 +22,18 @@ install_packages() {
 
 # build_variant <name> <cmake args...>: configure build/<name> and build it
 # all, or only the targets named in BUILD_TARGETS (a space-separated list),
-# at the optimisation level OPTIMIZE (-O2 unless set).
+# at the optimisation level OPTIMIZE (-O2 unless set), the test programs'
+# own files at TEST_OPTIMIZE (-O1 unless set).
 build_variant() {
   local name=$1 flags="${OPTIMIZE:--O2} -g1 -DNDEBUG"; shift
   # Line tables only (-g1): backtraces and sanitizer reports keep their file
   # and line, and the builds take a good part less time than with full -g.
-  # The test programs' own files compile at -O1 (JME_TEST_OPTIMIZE): they
-  # are most of the compile time, and the code they test keeps OPTIMIZE.
+  # The test programs' own files compile at their own level
+  # (JME_TEST_OPTIMIZE): they are most of the compile time, and the code
+  # they test keeps OPTIMIZE.
   cmake -S "$ROOT" -B "$ROOT/build/$name" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" \
-    -DJME_TEST_OPTIMIZE=-O1 "$@" >/dev/null
+    "-DJME_TEST_OPTIMIZE=${TEST_OPTIMIZE:--O1}" "$@" >/dev/null
   local targets=()
   [ -z "${BUILD_TARGETS:-}" ] || targets=(--target ${BUILD_TARGETS})
   cmake --build "$ROOT/build/$name" -j "$JOBS" "${targets[@]}"
