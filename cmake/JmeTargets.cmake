@@ -182,9 +182,7 @@ set(JME_TEST_COSTS
   LevelSkill.NoInputRhythmOrRandomTapsWinTheLevels=34
   GameAwards.EveryLevelOfEveryTierPlayedByItsSolutionEarnsEveryAward=30
   TapWindowScans.GiveTheTapsWhoseMovesDriftTheWindowOfMovingOneTapAtATime=28
-  LevelSolutions.SpikesAboveALedgeMeetAJumpFromTheLedgeNotFromTheGround=27
-  LevelSolutions.PlayEveryLevelToItsEndWithItsFifteenItemsAtTiersZeroAndFour=26
-  LevelSolutions.HoldWithEveryTapAFrameEarlyOrLate=25)
+  LevelSolutions.SpikesAboveALedgeMeetAJumpFromTheLedgeNotFromTheGround=27)
 
 # jme_test_costs(): gives the tests of JME_TEST_COSTS their COST, once every
 # test is known (ctest passes over a name this build has no test of).
