@@ -99,9 +99,15 @@ set(JME_TSAN_FOLDERS
   lcdui graphics standin             # the display's and the window's threads
   http netsession netsocket          # transfers off the global lock
   engine engineutil canvasdata text keyregions grid  # the canvas thread
-  game gamecontent)                  # the game's canvas and level players
+  game)                              # the game's canvas
 # Whole-game runs as child processes (gameplay, levels) stay out: what
-# they check in threads, the in-process folders above check.
+# they check in threads, the in-process folders above check. The game
+# content's tests (gamecontent) stay out too: their level players hold
+# the global lock while they play, and the canvas thread their player
+# starts waits for it from its first line to the process's end (in a
+# whole run of the program it never ran a line of its own), so the
+# sanitizer sees no more there than a thread started, which the folders
+# above show.
 
 # jme_label_tests(<list variable> <label>...): gives the tests that
 # gtest_discover_tests put in the list these labels, once the tests are
@@ -176,9 +182,7 @@ set(JME_TEST_COSTS
   LevelSkill.NoInputRhythmOrRandomTapsWinTheLevels=34
   GameAwards.EveryLevelOfEveryTierPlayedByItsSolutionEarnsEveryAward=30
   TapWindowScans.GiveTheTapsWhoseMovesDriftTheWindowOfMovingOneTapAtATime=28
-  LevelSolutions.SpikesAboveALedgeMeetAJumpFromTheLedgeNotFromTheGround=27
-  LevelSolutions.PlayEveryLevelToItsEndWithItsFifteenItemsAtTiersZeroAndFour=26
-  LevelSolutions.HoldWithEveryTapAFrameEarlyOrLate=25)
+  LevelSolutions.SpikesAboveALedgeMeetAJumpFromTheLedgeNotFromTheGround=27)
 
 # jme_test_costs(): gives the tests of JME_TEST_COSTS their COST, once every
 # test is known (ctest passes over a name this build has no test of).
