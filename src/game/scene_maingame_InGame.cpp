@@ -76,27 +76,27 @@ void InGame::loadStep() {
       hud->_VM_init();
       screen = hud;
       hud->setBackgroundEnabled(0);
-      hud->initLayers(kHudLayers);
+      hud->initLayers(hudlayout::kLayers);
       loadCounter = 9;
       return;
     }
     case 9:
-      addPart(hud, hudlayout::controlFrame(0, tier));
+      buildPart(hud, hudlayout::kControlLayers[0], hudlayout::controlFrame(0, tier));
       break;
     case 8:
-      addPart(hud, hudlayout::controlFrame(1, tier));
+      buildPart(hud, hudlayout::kControlLayers[1], hudlayout::controlFrame(1, tier));
       break;
     case 7:
-      addPart(hud, hudlayout::kCounter);
+      buildPart(hud, hudlayout::kCounterLayer, hudlayout::kCounter);
       break;
     case 6:
-      addPart(hud, hudlayout::kPauseButton);
+      buildPart(hud, hudlayout::kPauseLayer, hudlayout::kPauseButton);
       break;
     case 5:
-      addIconRow(hud, 0);
+      buildIconRow(hud, 0);
       break;
     case 4:
-      addIconRow(hud, 1);
+      buildIconRow(hud, 1);
       break;
     case 3:
       hud->setDepth(kHudDepth);
@@ -112,7 +112,7 @@ void InGame::loadStep() {
     }
     case 1: {
       VMPtr<ui::Screen> o = overlay;
-      o->addFrameLayer(kPanelGobs, kPanelFrames, 4, kGameWidth / 2, kGameHeight / 2);
+      o->addFrameLayer(hudlayout::kPanelSprites, hudlayout::kPanelAnims, 4, kGameWidth / 2, kGameHeight / 2);
       o->setDepth(kOverlayDepth);
       addObject(o);
       break;
@@ -123,22 +123,25 @@ void InGame::loadStep() {
   --loadCounter;
 }
 
-void InGame::addIconRow(VMPtr<ui::Screen> hud, int32_t runner) {
+void InGame::buildIconRow(VMPtr<ui::Screen> hud, int32_t runner) {
+  using namespace hudlayout;
   const int32_t tier = Game::tier;
-  addPart(hud, hudlayout::lifeHolder(runner));
-  for (int32_t i = 0; i < kIcons; ++i) {
-    VMPtr<Ints> r = layerRect(hud, hudlayout::kHolderLayers[runner], i);
-    hud->addFrameLayer(gameids::kLifeIconSprites[tier], gameids::kLifeIconAnims[tier],
-                       hudlayout::lifeIconFrame(runner, true), r->at(0), r->at(1));
+  buildPart(hud, kHolderLayers[runner], lifeHolder(runner));
+  for (int32_t i = 0; i < kLifeIcons; ++i) {
+    VMPtr<Ints> r = layerRect(hud, kHolderLayers[runner], i);
+    buildPart(hud, iconLayer(runner, i), lifeIcon(tier, lifeIconFrame(runner, true), r->at(0), r->at(1)));
   }
-}
-
-void InGame::addPart(VMPtr<ui::Screen> hud, const hudlayout::Part& part) {
-  hud->addFrameLayer(part.sprites, part.anims, part.frame, part.x, part.y);
 }
 
 void InGame::setPart(VMPtr<ui::Screen> hud, int32_t layer, const hudlayout::Part& part) {
   hud->setFrameLayer(layer, part.sprites, part.anims, part.frame, part.x, part.y);
+}
+
+// Each part goes into the layer the layout names, whatever the order of
+// the build's steps; the painted layers then reach to the highest built.
+void InGame::buildPart(VMPtr<ui::Screen> hud, int32_t layer, const hudlayout::Part& part) {
+  setPart(hud, layer, part);
+  if (hud->getLayerCount() <= layer) hud->setLayerCount(layer + 1);
 }
 
 void InGame::createWidgets() {

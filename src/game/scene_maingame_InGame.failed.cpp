@@ -135,7 +135,7 @@ void InGame::buildFailedPanel(int32_t step) {
       o->_VM_init();
       overlay = o;
       o->initLayers(5);
-      o->addFrameLayer(kPanelGobs, kPanelFrames, kPanelFrame, kGameWidth / 2, kGameHeight / 2);
+      o->addFrameLayer(hudlayout::kPanelSprites, hudlayout::kPanelAnims, kPanelFrame, kGameWidth / 2, kGameHeight / 2);
       VMPtr<ui::Addon> m = currentMenu();
       if (m) m->setVisible(0);
       o->setVisible(0);

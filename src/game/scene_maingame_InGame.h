@@ -54,7 +54,6 @@ class InGame : public ui::Scene {
 
   static constexpr int32_t kViewWidth = gamerules::kPlayViewWidth;
   static constexpr int32_t kViewHeight = gamerules::kPlayViewHeight;
-  static constexpr int32_t kHudLayers = hudlayout::kLayers;
   static constexpr int32_t kOverlayLayers = 2;
   static constexpr int32_t kHudDepth = 41;
   static constexpr int32_t kCounterDepth = 42;
@@ -62,7 +61,6 @@ class InGame : public ui::Scene {
   static constexpr int32_t kMenuDepth = 44;
   static constexpr int32_t kBoardDepth = 50;
   static constexpr int32_t kRecordTypes = 18;
-  static constexpr int32_t kIcons = hudlayout::kLifeIcons;
   // Far tile sheet: a row of 15 tiles, repeated three times, 20 rows.
   static constexpr int32_t kFarTilesPerRow = 15;
   static constexpr int32_t kFarColumns = 45;
@@ -73,11 +71,7 @@ class InGame : public ui::Scene {
   static constexpr int32_t kStepPixels = 5;
   static constexpr int32_t kStepMs = gamerules::kFrameMs;
 
-  // HUD graphics.
-  static constexpr int32_t kHudGobs = hudlayout::kHudSprites;
-  static constexpr int32_t kHudFrames = hudlayout::kHudAnims;
-  static constexpr int32_t kPanelGobs = hudlayout::kPanelSprites;
-  static constexpr int32_t kPanelFrames = hudlayout::kPanelAnims;
+  // Pick-up graphics.
   static constexpr int32_t kItemGobs = 0x0C08;
   static constexpr int32_t kItemAnims = 0x0C03;
 
@@ -183,13 +177,13 @@ class InGame : public ui::Scene {
                        int32_t x, int32_t y, bool upperHalf);
   // The HUD's frames and icons as the build-up left them.
   void resetHud();
-  // Runner `runner`'s life-icon holder as the next layer and its icons
-  // (each a life kept) after it, at the holder's boxes.
-  void addIconRow(VMPtr<ui::Screen> hud, int32_t runner);
-  // A part of the HUD's layout as the next layer of `hud`, or as layer
-  // `layer` in place of what it shows.
-  static void addPart(VMPtr<ui::Screen> hud, const hudlayout::Part& part);
+  // Runner `runner`'s life-icon holder and its icons (each a life kept),
+  // in their layers, at the holder's boxes.
+  void buildIconRow(VMPtr<ui::Screen> hud, int32_t runner);
+  // A part of the HUD's layout as layer `layer` of `hud`, in place of what
+  // it shows; built, the layers up to it are counted as painted.
   static void setPart(VMPtr<ui::Screen> hud, int32_t layer, const hudlayout::Part& part);
+  static void buildPart(VMPtr<ui::Screen> hud, int32_t layer, const hudlayout::Part& part);
   // Landscape records of one family as animated cells of `layer`.
   void placeLandscape(VMPtr<tq::CellLayer> layer, VMPtr<Ints> kinds, VMPtr<Ints> variants, VMPtr<Ints> xs,
                       VMPtr<Ints> ys, int32_t count);

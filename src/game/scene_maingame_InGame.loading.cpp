@@ -375,7 +375,9 @@ void InGame::makeBarriers() {
 // playing from the camera's first position.
 void InGame::finishLevelLoading() {
   debugLine("LOOP COUNT1!!");
-  if (VMPtr<ui::Screen>(screen)->getLayerValue(0) != 0) resetHud();
+  // A's control layer never shows frame 0 (the counter's), so the HUD is
+  // always put back as built.
+  if (VMPtr<ui::Screen>(screen)->getLayerValue(hudlayout::kControlLayers[0]) != hudlayout::kCounter.frame) resetHud();
   debugLine("LOOP COUNT2!!");
   for (int32_t i = 0; i < kItemsPerLevel; ++i) tickObjects();
   debugLine("LOOP COUNT3!!");
@@ -411,18 +413,18 @@ void InGame::resetHud() {
     hud->setLayerValue(kHolderLayers[runner], holder.frame);
     hud->setLayerPosition(kHolderLayers[runner], holder.x, holder.y);
   }
-  for (int32_t i = 0; i < kIcons; ++i) {
+  for (int32_t i = 0; i < kLifeIcons; ++i) {
     for (int32_t runner = 0; runner < gameids::kRunners; ++runner) {
       const int32_t icon = iconLayer(runner, i), frame = lifeIconFrame(runner, true);
       VMPtr<Ints> r = layerRect(hud, kHolderLayers[runner], i);
       // A marker of the tally is an image layer: it becomes an icon again.
       if (hud->getLayerValue(icon) < 0) {
-        hud->setFrameLayer(icon, gameids::kLifeIconSprites[tier], gameids::kLifeIconAnims[tier], frame, r->at(0), r->at(1));
+        setPart(hud, icon, lifeIcon(tier, frame, r->at(0), r->at(1)));
       } else {
         hud->setLayerValue(icon, frame);
         hud->setLayerPosition(icon, r->at(0), r->at(1));
       }
-      if (i >= kIcons - tier) hud->setLayerValue(icon, kNoLifeFrame);
+      if (i >= kLifeIcons - tier) hud->setLayerValue(icon, kNoLifeFrame);
     }
   }
   VMPtr<ui::Addon> counter = counterBox();

@@ -15,10 +15,6 @@ using main::Main;
 
 namespace {
 
-// The HUD's pause button: its frame while playing and while paused.
-constexpr int32_t kPauseButtonLayer = 3;
-constexpr int32_t kPauseButtonUp = 1;
-constexpr int32_t kPauseButtonDown = 12;
 // The boards' panel frame and their questions.
 constexpr int32_t kBoardFrame = 3;
 constexpr int32_t kBoardQuestion = 43;
@@ -38,7 +34,8 @@ void InGame::pause() {
   state = kMenu;
   showMenu(true);
   VMPtr<ui::Screen> hud = screen;
-  if (hud) hud->setLayerValue(kPauseButtonLayer, kPauseButtonDown);
+  // The pause button hides while the game is paused.
+  if (hud) hud->setLayerValue(hudlayout::kPauseLayer, hudlayout::kHiddenFrame);
 }
 
 void InGame::updatePauseMenu() {
@@ -124,7 +121,7 @@ void InGame::handleMenuChoice() {
       if (controller) controller->playSound();
       state = kPlaying;
       VMPtr<ui::Screen> hud = screen;
-      if (hud) hud->setLayerValue(kPauseButtonLayer, kPauseButtonUp);
+      if (hud) hud->setLayerValue(hudlayout::kPauseLayer, hudlayout::kPauseButton.frame);
       showMenu(false);
       return;
     }
@@ -168,7 +165,7 @@ void InGame::restartLevel() {
   state = kLoading;
   subStep = 0;
   VMPtr<ui::Screen> hud = screen;
-  if (hud) hud->setLayerCount(kHudLayers);
+  if (hud) hud->setLayerCount(hudlayout::kLayers);
   VMPtr<ui::Addon> counter = counterBox();
   if (counter) {
     counter->setItemFont(0, 1);

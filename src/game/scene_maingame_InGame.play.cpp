@@ -122,7 +122,7 @@ void InGame::tickObjects() {
   }
   main::Game::_VM_clinitCheck();
   InGameObject::_VM_clinitCheck();
-  const int32_t icons = kIcons - main::Game::tier;
+  const int32_t icons = hudlayout::kLifeIcons - main::Game::tier;
   VMPtr<InGameObject> a = InGameObject::mainObjectA;
   VMPtr<InGameObject> b = InGameObject::mainObjectB;
   VMPtr<ui::Screen> hud = screen;

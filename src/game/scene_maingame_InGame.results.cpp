@@ -44,20 +44,9 @@ constexpr int32_t kRowMs = 500;
 constexpr int32_t kCountMs = 200;
 constexpr int32_t kFinalWaitMs = 3000;
 
-// The results panel: frame 6 of the panel sets on HUD layer 0, the
-// row holders (panel frame tier + 10) on layers 4 and 10, the HUD frames
-// 12 and 13 on layers 1, 3 and 2.
-constexpr int32_t kResultsPanel = 6;
-constexpr int32_t kHolderFrames = 10;
-constexpr int32_t kResultsControls = 12;
-constexpr int32_t kResultsCounter = 13;
+// The tally's layers, frames and boxes are the HUD's (HudLayout.h).
 constexpr int32_t kResultsTitle = 41;
-// Markers: filled icon frames 1 (A) and 3 (B), the empty marker image 2
-// of the panel sprites, frame 4 for the icons outside the rows.
-constexpr int32_t kBlankIcon = 4;
-constexpr int32_t kEmptyMarker = 2;
-// Awards: the panel frame behind them and their pictures.
-constexpr int32_t kAwardPanel = 16;
+// The awards' pictures.
 constexpr int32_t kAwardGobs = 0x1006;
 constexpr int32_t kAwardFrames = 0x1001;
 constexpr int32_t kGroupImages = 0x1007;
@@ -70,8 +59,7 @@ constexpr int32_t kAwardTexts = 61;
 constexpr int32_t kAwardTextOffsets[gamerules::kFlaggedAwards] = {8, 5, 4, 1, 0, 9, 10, 7, 6, 3, 2, 11};
 constexpr int32_t kUnlockText = 60;
 constexpr int32_t kNewLandText = 54;
-// The award panel's line that asks for a tap, where the panel has room.
-constexpr int32_t kTapLineBox = 2;
+// The line that asks for a tap, where the award panel has room.
 constexpr int32_t kTapText = 17;
 // The results list: its title's texts and the board frame behind it.
 constexpr int32_t kLevelText = 18;
@@ -117,8 +105,8 @@ void InGame::updateTallyEnd() {
         return;
       }
       VMPtr<ui::Screen> hud = screen;
-      hud->setLayerCount(2);
-      hud->setLayerValue(0, kAwardPanel);
+      hud->setLayerCount(hudlayout::kAwardLayers);
+      hud->setLayerValue(hudlayout::kResultsPanelLayer, hudlayout::kAwardPanelFrame);
       VMPtr<ui::Addon> counter = counterBox();
       counter->setItemText(0, utf8(""));
       counter->setItemText(1, utf8(""));
@@ -189,58 +177,60 @@ bool InGame::runTimedStep() {
 // Row A has 5 - tier markers (steps 1..), row B as many (steps 6..).
 int32_t InGame::nextTallyStep(int32_t step) {
   Game::_VM_clinitCheck();
-  const int32_t markers = kIcons - Game::tier;
+  const int32_t markers = hudlayout::kLifeIcons - Game::tier;
   if (step > kTallyStart && step <= kRowAEnd && step >= markers) return kRowBStart;
   if (step >= kRowBStart && step <= kRowBEnd && step - kRowAEnd >= markers) return kCountStart;
   return step + 1;
 }
 
 void InGame::showTallyStart() {
+  using namespace hudlayout;
   Game::_VM_clinitCheck();
   const int32_t tier = Game::tier;
   showMenu(false);
   VMPtr<ui::Screen> hud = screen;
-  hud->setLayerValue(1, kResultsControls);
-  hud->setFrameLayer(0, kPanelGobs, kPanelFrames, kResultsPanel, kGameWidth / 2, kGameHeight / 2);
-  for (int32_t i = 5; i < kHudLayers; ++i) {
-    if (i != 10) hud->setLayerValue(i, kBlankIcon);
+  hud->setLayerValue(kControlLayers[1], kHiddenFrame);
+  setPart(hud, kResultsPanelLayer, kResultsPanel);
+  for (int32_t runner = 0; runner < gameids::kRunners; ++runner) {
+    for (int32_t i = 0; i < kLifeIcons; ++i) hud->setLayerValue(iconLayer(runner, i), kNoLifeFrame);
   }
-  VMPtr<Ints> r = layerRect(hud, 0, 0);
-  hud->setLayerValue(4, tier + kHolderFrames);
-  hud->setLayerPosition(4, r->at(0), r->at(1));
-  r = layerRect(hud, 0, 1);
-  hud->setLayerValue(10, tier + kHolderFrames);
-  hud->setLayerPosition(10, r->at(0), r->at(1));
-  hud->setLayerValue(3, kResultsControls);
-  r = layerRect(hud, 0, 2);
-  hud->setLayerValue(2, kResultsCounter);
-  hud->setLayerPosition(2, r->at(0), r->at(1));
+  for (int32_t runner = 0; runner < gameids::kRunners; ++runner) {
+    VMPtr<Ints> r = layerRect(hud, kResultsPanelLayer, kResultsHolderBoxes[runner]);
+    hud->setLayerValue(kHolderLayers[runner], markerRowFrame(tier));
+    hud->setLayerPosition(kHolderLayers[runner], r->at(0), r->at(1));
+  }
+  hud->setLayerValue(kPauseLayer, kHiddenFrame);
+  VMPtr<Ints> r = layerRect(hud, kResultsPanelLayer, kResultsCountBox);
+  hud->setLayerValue(kCounterLayer, kResultsCountFrame);
+  hud->setLayerPosition(kCounterLayer, r->at(0), r->at(1));
   VMPtr<ui::Addon> counter = counterBox();
-  r = layerRect(hud, 2, 0);
+  r = layerRect(hud, kCounterLayer, kCounterTextBox);
   counter->setItem(0, countText(0), r->at(0), r->at(1), r->at(2), r->at(3));
   counter->setItemFont(0, 0);
   skipRequested = 0;
-  r = layerRect(hud, 0, 3);
+  r = layerRect(hud, kResultsPanelLayer, kResultsTitleBox);
   counter->addItem(textOf(kResultsTitle), r->at(0), r->at(1), r->at(2), r->at(3));
 }
 
-// Step 1..5: marker i of A's row; 6..10: marker j of B's. A marker past
-// the object's lives is the empty one. The marker takes its kind first
-// and then its place: a new image layer starts at (0, 0).
+// Step 1..5: marker i of A's row; 6..10: marker j of B's, each in the
+// icon layer of its place. A marker past the object's lives is the lost
+// one. The marker takes its kind first and then its place: a new image
+// layer starts at (0, 0).
 void InGame::showMarker(int32_t step) {
+  using namespace hudlayout;
   InGameObject::_VM_clinitCheck();
-  const bool rowA = step <= kRowAEnd;
-  const int32_t i = rowA ? step : step - kRowAEnd;
-  const int32_t layer = rowA ? step + 4 : step + 5;
-  VMPtr<InGameObject> o = rowA ? InGameObject::mainObjectA : InGameObject::mainObjectB;
+  const int32_t runner = step <= kRowAEnd ? 0 : 1;
+  const int32_t i = runner == 0 ? step : step - kRowAEnd;
+  const int32_t layer = iconLayer(runner, i - 1);
+  VMPtr<InGameObject> o = runner == 0 ? InGameObject::mainObjectA : InGameObject::mainObjectB;
   VMPtr<ui::Screen> hud = screen;
   if (i > o->lives) {
-    hud->setImageLayer(layer, kPanelGobs);
-    hud->setLayerValue(layer, kEmptyMarker);
+    hud->setImageLayer(layer, kPanelSprites);
+    hud->setLayerValue(layer, kLostMarkerImage);
   } else {
-    hud->setLayerValue(layer, rowA ? 1 : 3);
+    hud->setLayerValue(layer, lifeIconFrame(runner, true));
   }
-  VMPtr<Ints> r = layerRect(hud, rowA ? 4 : 10, i - 1);
+  VMPtr<Ints> r = layerRect(hud, kHolderLayers[runner], i - 1);
   hud->setLayerPosition(layer, r->at(0), r->at(1));
 }
 
@@ -254,16 +244,19 @@ void InGame::showCountStep(int32_t step) {
     tallyTimer = 0;
     return;
   }
-  VMPtr<Ints> r = layerRect(screen, 2, 0);
+  VMPtr<Ints> r = layerRect(screen, hudlayout::kCounterLayer, hudlayout::kCounterTextBox);
   counterBox()->setItem(0, countText(k), r->at(0), r->at(1), r->at(2), r->at(3));
 }
 
-// Award n of the list (element 0 counts them down): its picture on HUD
-// layer 1, centred in the award panel's box 1, its text in box 0 below
-// it, and, where the panel has a box 2, the line that asks for a tap.
+// Award n of the list (element 0 counts them down): its picture in the
+// HUD's award picture layer, centred in the award panel's picture box, its
+// text in the text box below it, and, where the panel has a tap box, the
+// line that asks for a tap.
 // A new land (codes 12..16) and its first level (17..21) have pictures
 // and texts of their own. Codes outside 0..21 show nothing.
 void InGame::showAward() {
+  using hudlayout::kAwardPictureLayer;
+  using hudlayout::kResultsPanelLayer;
   Game::_VM_clinitCheck();
   const int32_t tier = Game::tier;
   VMPtr<Ints> awards = unlockList;
@@ -273,12 +266,12 @@ void InGame::showAward() {
   VMPtr<ui::Addon> counter = counterBox();
   int32_t text = kAwardTexts + (e < gamerules::kAwardGroupOpened ? kAwardTextOffsets[e] : 0);
   if (e >= gamerules::kAwardGroupFirstLevel) {
-    hud->setImageLayer(1, kGroupImages);
-    hud->setLayerValue(1, (e - gamerules::kAwardGroupFirstLevel) * 2);
+    hud->setImageLayer(kAwardPictureLayer, kGroupImages);
+    hud->setLayerValue(kAwardPictureLayer, (e - gamerules::kAwardGroupFirstLevel) * 2);
     text = kUnlockText;
   } else if (e >= gamerules::kAwardGroupOpened) {
-    hud->setImageLayer(1, kAwardGobs);
-    hud->setLayerValue(1, (e - 5) * 2);
+    hud->setImageLayer(kAwardPictureLayer, kAwardGobs);
+    hud->setLayerValue(kAwardPictureLayer, (e - 5) * 2);
     text = kNewLandText;
   } else {
     int32_t frame = kAllTiersPerfect;
@@ -289,26 +282,27 @@ void InGame::showAward() {
     } else if (e < gamerules::kAwardAllTiersPerfect) {
       frame = kTierPerfect[tier];
     }
-    hud->setFrameLayer(1, kAwardGobs, kAwardFrames, frame, 0, 0);
+    hud->setFrameLayer(kAwardPictureLayer, kAwardGobs, kAwardFrames, frame, 0, 0);
   }
-  VMPtr<Ints> r = layerRect(hud, 0, 1);
-  hud->setLayerPosition(1, r->at(0) + (r->at(2) - hud->getLayerWidth(1)) / 2,
-                        r->at(1) + (r->at(3) - hud->getLayerHeight(1)) / 2);
-  r = layerRect(hud, 0, 0);
+  VMPtr<Ints> r = layerRect(hud, kResultsPanelLayer, hudlayout::kAwardPictureBox);
+  hud->setLayerPosition(kAwardPictureLayer, r->at(0) + (r->at(2) - hud->getLayerWidth(kAwardPictureLayer)) / 2,
+                        r->at(1) + (r->at(3) - hud->getLayerHeight(kAwardPictureLayer)) / 2);
+  r = layerRect(hud, kResultsPanelLayer, hudlayout::kAwardTextBox);
   counter->setText(textOf(text), r->at(0), r->at(1), r->at(2), r->at(3));
-  r = layerRect(hud, 0, kTapLineBox);
+  r = layerRect(hud, kResultsPanelLayer, hudlayout::kAwardTapBox);
   if (r->at(2) > 0 && r->at(3) > 0) counter->setItem(1, textOf(kTapText), r->at(0), r->at(1), r->at(2), r->at(3));
 }
 
 // The results list (40 next level, 3 play again) in the lower half of the
 // overlay's panel, titled "<level text>   group - stage   <cleared text>"
-// on the board frame behind it. Only award code 0 keeps the picture.
+// on the board frame behind it. Only award code 0 keeps the picture; with
+// any other the results panel's layer alone stays painted.
 // The list it replaces is taken out of the scene's list.
 void InGame::buildResultsMenu() {
   Game::_VM_clinitCheck();
   VMPtr<Ints> awards = unlockList;
   VMPtr<ui::Screen> hud = screen;
-  hud->setLayerCount(awards->at(1) == 0 ? 2 : 1);
+  hud->setLayerCount(awards->at(1) == 0 ? hudlayout::kAwardLayers : hudlayout::kResultsPanelLayer + 1);
   awards->at(0) = 0;
   VMPtr<Ints> lower = panelLowerHalf();
   // The pause list leaves the scene's list (disposed there), so that a

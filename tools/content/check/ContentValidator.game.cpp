@@ -54,27 +54,32 @@ const std::map<int, SetBoxes>& interfaceBoxes() {
     // The balloon's carrying frames come from its animation 2 (below).
     t[0xC01] = {};
     // The HUD (its layout, HudLayout.h): the counter's text box, the pause
-    // box, each runner's jump and drop boxes; frame 13 is the results'.
+    // box, each runner's jump and drop boxes, the count's text box in the
+    // results tally.
     using namespace hudlayout;
-    SetBoxes hud = {{kCounter.frame, {{kCounterTextBox}, {}}}, {kPauseButton.frame, {{kPauseBox}, {}}}, {13, {{0}, {}}}};
+    SetBoxes hud = {{kCounter.frame, {{kCounterTextBox}, {}}},
+                    {kPauseButton.frame, {{kPauseBox}, {}}},
+                    {kResultsCountFrame, {{kCounterTextBox}, {}}}};
     for (int tier = 0; tier < kTiers; ++tier) {
       for (int runner = 0; runner < gameids::kRunners; ++runner) {
         hud[controlFrame(runner, tier).frame] = {{kJumpBoxes[runner], kDropBoxes[runner]}, {}};
       }
     }
     t[kHudAnims] = hud;
-    // Panels and boards: the life holders (an icon box each), boards
-    // (items 0 and 1, text area 1, answers from 3, box 2 read by the
-    // layout), the overlay's menu bounds, the results, the results list's
-    // title, the marker rows, an award in the tally.
-    SetBoxes panels = {{3, {{0, 1, 3, 4}, {2}}},  {4, {{0}, {}}},        {6, {range(0, 3), {}}},
-                       {7, {{0, 1, 3}, {2}}},     {8, {{0, 1, 3, 4}, {2}}}, {9, {{0}, {1}}},
-                       {10, {range(0, 4), {}}},   {11, {range(0, 3), {}}}, {12, {range(0, 2), {}}},
-                       {13, {{0, 1}, {}}},        {14, {{0}, {}}},         {15, {{1, 3}, {0, 2}}},
-                       {16, {{0, 1}, {2}}}};
+    // Panels and boards: boards (items 0 and 1, text area 1, answers from
+    // 3, box 2 read by the layout), the overlay's menu bounds, the results
+    // list's title; and from the HUD's layout the life holders (an icon
+    // box each), the results panel, the marker rows (a marker box for each
+    // life of the tier) and an award in the tally.
+    SetBoxes panels = {{3, {{0, 1, 3, 4}, {2}}}, {4, {{0}, {}}}, {7, {{0, 1, 3}, {2}}},
+                       {8, {{0, 1, 3, 4}, {2}}}, {9, {{0}, {1}}}, {15, {{1, 3}, {0, 2}}}};
     for (int runner = 0; runner < gameids::kRunners; ++runner) {
       panels[lifeHolder(runner).frame] = {range(0, kLifeIcons - 1), {}};
     }
+    panels[kResultsPanel.frame] = {
+        {kResultsHolderBoxes[0], kResultsHolderBoxes[1], kResultsCountBox, kResultsTitleBox}, {}};
+    for (int tier = 0; tier < kTiers; ++tier) panels[markerRowFrame(tier)] = {range(0, kLifeIcons - tier - 1), {}};
+    panels[kAwardPanelFrame] = {{kAwardTextBox, kAwardPictureBox}, {kAwardTapBox}};
     t[kPanelAnims] = panels;
     t[0x1000] = {};
     // The menu art: the tier bands' list bounds, the level board, the stage

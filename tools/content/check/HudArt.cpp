@@ -31,9 +31,7 @@ int iconsBottom(int runner) {
     for (int i = 0; i < hudlayout::kLifeIcons; ++i) {
       if (holderSet->getBoxes(holder.frame, 0, box, i) < 1) continue;
       for (int f = 0; f < hudlayout::kLifeIconFrames; ++f) {
-        const hudlayout::Part icon = {gameids::kLifeIconSprites[tier], gameids::kLifeIconAnims[tier], f,
-                                      holder.x + box->at(0), holder.y + box->at(1)};
-        bottom = std::max(bottom, bottomOf(icon));
+        bottom = std::max(bottom, bottomOf(hudlayout::lifeIcon(tier, f, holder.x + box->at(0), holder.y + box->at(1))));
       }
     }
   }
