@@ -1,7 +1,6 @@
 #include "HazardSightRule.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 #include "GameRules.h"
@@ -14,20 +13,13 @@ namespace content::check {
 namespace {
 
 using Ints = VMArray<int32_t>;
+using playtables::barrierName;
+using playtables::HazardName;
 constexpr int kCell = playtables::kCell;
 
 std::string pixels(int n) { return std::to_string(n) + " pixels"; }
 
 }  // namespace
-
-HazardName barrierName(int kind) {
-  const bool walker = std::find(std::begin(playtables::kWalkerKinds), std::end(playtables::kWalkerKinds), kind) !=
-                      std::end(playtables::kWalkerKinds);
-  if (walker) return {"a walker", false};
-  if (kind == playtables::kThrowerKind || kind == playtables::kDropperKind) return {"a thrower", false};
-  if (kind == playtables::kFlyerKind) return {"a flyer", false};
-  return {"spikes", true};
-}
 
 // One hazard: what it is, the columns its line names, its lane and the
 // box it is drawn in, in map pixels.

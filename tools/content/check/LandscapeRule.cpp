@@ -4,7 +4,6 @@
 #include <map>
 #include <utility>
 
-#include "HazardSightRule.h"
 #include "PlayTables.h"
 #include "PlayViews.h"
 #include "tq_AnimSet.h"
@@ -14,6 +13,7 @@ namespace content::check {
 namespace {
 
 using Ints = VMArray<int32_t>;
+using playtables::barrierName;
 constexpr int kCell = playtables::kCell;
 
 // Columns from `first` to `last`, both included.
