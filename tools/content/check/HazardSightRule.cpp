@@ -72,13 +72,13 @@ std::vector<HazardSightRule::Hazard> HazardSightRule::hazardsOf(const DecodedLev
       const PixelBox box{r.x, r.y, static_cast<int>(r.fields[0]) * kCell,
                          static_cast<int>(r.fields[1]) * playtables::kDeadlyUnit};
       if (box.width <= 0 || box.height <= 0) continue;
-      out.push_back(
-          {{"a deadly zone", false}, floorDiv(box.x, kCell), floorDiv(box.right() - 1, kCell), views.laneOf(r.y), box});
+      const int lane = views.laneOfRow(r.y);
+      out.push_back({{"a deadly zone", false}, floorDiv(box.x, kCell), floorDiv(box.right() - 1, kCell), lane, box});
     } else if (family == playtables::Family::Barrier) {
       const int kind = static_cast<int>(r.fields[3]), variant = static_cast<int>(r.fields[0]);
       const int sprites = playtables::kSpritesByType[r.type] + variant;
       const int anims = playtables::kAnimsByType[r.type] + variant;
-      const int column = floorDiv(r.x, kCell), lane = views.laneOf(r.y);
+      const int column = floorDiv(r.x, kCell), lane = views.laneOfRow(r.y);
       const PixelBox drawn = drawnBox(sprites, anims);
       out.push_back(
           {barrierName(kind), column, column, lane, {r.x + drawn.x, r.y + drawn.y, drawn.width, drawn.height}});

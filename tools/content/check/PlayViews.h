@@ -28,7 +28,10 @@ class PlayViews {
         mapWidth_(columns * playtables::kCell) {}
 
   // The lane that map row y (in pixels) lies in.
-  int laneOf(int y) const { return y < laneHeight_ ? kLaneA : kLaneB; }
+  int laneOfRow(int y) const { return y < laneHeight_ ? kLaneA : kLaneB; }
+  // The lane runner r runs: A (runner 0) lane a, in the lower view; B
+  // (runner 1) lane b, the upper.
+  static constexpr int runnerLane(int runner) { return runner == 0 ? kLaneA : kLaneB; }
   // The map y of the lane's top, and its height (half the map's).
   int laneTop(int lane) const { return lane * laneHeight_; }
   int laneHeight() const { return laneHeight_; }
