@@ -7,7 +7,9 @@
 // a higher one shows its part the camera follows), lane b's view at the
 // top of the game area, lane a's right under it. The content rules that
 // place things in a lane or in sight (landscape pieces, hazards, the
-// HUD's controls) all take the lanes and views from here.
+// HUD's controls) and the level player (its views, the lanes of its
+// items and of its digests, LevelPlay.cpp) all take the lanes and views
+// from here.
 
 #include "GameRules.h"
 #include "PlayTables.h"
