@@ -11,7 +11,8 @@ namespace {
 
 std::string n(int value) { return std::to_string(value); }
 
-// "y 140 to 158": the rows from `top` up to, not including, `bottom`.
+// "y 140 to 157" for top 140 and bottom 158: the rows from `top` up to,
+// not including, `bottom`.
 std::string rows(int top, int bottom) { return "y " + n(top) + " to " + n(bottom - 1); }
 
 }  // namespace
