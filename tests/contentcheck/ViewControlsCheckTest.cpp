@@ -114,7 +114,8 @@ TEST(ViewControlsCheck, WithoutTheHudsSetsAShortMapSaysItsControlsCannotBeMeasur
 }
 
 // The game's controls never lie above their views: rows against a view of
-// rows 100 to 199, from each side.
+// rows 100 to 199, from each side, each edge met exactly and passed by
+// one row.
 TEST(ViewControlsCheck, RowsLieInsideAViewPartlyOrOutsideIt) {
   using content::check::Placement;
   const struct {
@@ -124,6 +125,10 @@ TEST(ViewControlsCheck, RowsLieInsideAViewPartlyOrOutsideIt) {
       {100, 200, Placement::kInside}, {120, 150, Placement::kInside},  {40, 100, Placement::kOutside},
       {200, 230, Placement::kOutside}, {90, 110, Placement::kPartly},  {190, 210, Placement::kPartly},
       {50, 250, Placement::kPartly},
+      // One row past each edge: ending a row below the view, starting a
+      // row above it, and touching its top or bottom row.
+      {150, 201, Placement::kPartly}, {99, 150, Placement::kPartly},   {40, 101, Placement::kPartly},
+      {199, 230, Placement::kPartly},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(content::check::placement(c.top, c.bottom, 100, 200), c.where) << c.top << " to " << c.bottom;

@@ -1,7 +1,6 @@
 #include "HazardSightRule.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 #include "GameRules.h"
@@ -14,20 +13,13 @@ namespace content::check {
 namespace {
 
 using Ints = VMArray<int32_t>;
+using playtables::barrierName;
+using playtables::HazardName;
 constexpr int kCell = playtables::kCell;
 
 std::string pixels(int n) { return std::to_string(n) + " pixels"; }
 
 }  // namespace
-
-HazardName barrierName(int kind) {
-  const bool walker = std::find(std::begin(playtables::kWalkerKinds), std::end(playtables::kWalkerKinds), kind) !=
-                      std::end(playtables::kWalkerKinds);
-  if (walker) return {"a walker", false};
-  if (kind == playtables::kThrowerKind || kind == playtables::kDropperKind) return {"a thrower", false};
-  if (kind == playtables::kFlyerKind) return {"a flyer", false};
-  return {"spikes", true};
-}
 
 // One hazard: what it is, the columns its line names, its lane and the
 // box it is drawn in, in map pixels.
@@ -80,13 +72,13 @@ std::vector<HazardSightRule::Hazard> HazardSightRule::hazardsOf(const DecodedLev
       const PixelBox box{r.x, r.y, static_cast<int>(r.fields[0]) * kCell,
                          static_cast<int>(r.fields[1]) * playtables::kDeadlyUnit};
       if (box.width <= 0 || box.height <= 0) continue;
-      out.push_back(
-          {{"a deadly zone", false}, floorDiv(box.x, kCell), floorDiv(box.right() - 1, kCell), views.laneOf(r.y), box});
+      const int lane = views.laneOfRow(r.y);
+      out.push_back({{"a deadly zone", false}, floorDiv(box.x, kCell), floorDiv(box.right() - 1, kCell), lane, box});
     } else if (family == playtables::Family::Barrier) {
       const int kind = static_cast<int>(r.fields[3]), variant = static_cast<int>(r.fields[0]);
       const int sprites = playtables::kSpritesByType[r.type] + variant;
       const int anims = playtables::kAnimsByType[r.type] + variant;
-      const int column = floorDiv(r.x, kCell), lane = views.laneOf(r.y);
+      const int column = floorDiv(r.x, kCell), lane = views.laneOfRow(r.y);
       const PixelBox drawn = drawnBox(sprites, anims);
       out.push_back(
           {barrierName(kind), column, column, lane, {r.x + drawn.x, r.y + drawn.y, drawn.width, drawn.height}});

@@ -18,18 +18,6 @@
 
 namespace content::check {
 
-// How the fault lines of the level rules name a hazard, as the docs name
-// its kind, and whether the name takes a plural verb.
-struct HazardName {
-  const char* text;
-  bool plural;
-};
-
-// A barrier of kind `kind` (its first parameter): "a walker" (kinds 1 and
-// 3), "a thrower" (2 and 5), "a flyer" (4), else "spikes" (a barrier that
-// neither walks, throws nor flies; plural).
-HazardName barrierName(int kind);
-
 // Every hazard of a level (decoded, its barriers' sets present): each
 // barrier (spikes, walker, thrower, flyer) with the box its sets draw in,
 // a kind-5 thrower's child (its sets' box, thrown from the thrower's

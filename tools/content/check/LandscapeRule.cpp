@@ -4,7 +4,6 @@
 #include <map>
 #include <utility>
 
-#include "HazardSightRule.h"
 #include "PlayTables.h"
 #include "PlayViews.h"
 #include "tq_AnimSet.h"
@@ -14,6 +13,7 @@ namespace content::check {
 namespace {
 
 using Ints = VMArray<int32_t>;
+using playtables::barrierName;
 constexpr int kCell = playtables::kCell;
 
 // Columns from `first` to `last`, both included.
@@ -44,7 +44,7 @@ std::vector<Hazard> hazardsOf(const DecodedLevel& level, const PlayViews& views,
   std::vector<Hazard> hazards;
   const int top = groundTop(views, lane);
   for (const LevelRecord& r : level.records) {
-    if (views.laneOf(r.y) != lane) continue;
+    if (views.laneOfRow(r.y) != lane) continue;
     const playtables::Family family = playtables::familyOf(r.type);
     if (family == playtables::Family::Scaled) {
       const int width = static_cast<int>(r.fields[0]) * kCell, mode = static_cast<int>(r.fields[2]);
@@ -94,7 +94,7 @@ std::vector<std::string> landscapeProblems(int id, const DecodedLevel& level) {
   for (const LevelRecord& r : level.records) {
     const playtables::Family family = playtables::familyOf(r.type);
     if (family != playtables::Family::Landscape && family != playtables::Family::LandscapeB) continue;
-    const int variant = static_cast<int>(r.fields[0]), lane = views.laneOf(r.y);
+    const int variant = static_cast<int>(r.fields[0]), lane = views.laneOfRow(r.y);
     const std::string piece = levelPrefix(id) + "lane " + "ab"[lane] +
                               (family == playtables::Family::Landscape ? ": landscape " : ": landscape-b ") +
                               std::to_string(variant);

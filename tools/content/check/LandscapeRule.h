@@ -29,15 +29,15 @@ inline constexpr int kLandscapeMargin = 1;
 // deadly zones reaching down to the ground (a gap: one whose top lies in
 // the ground, as a gap's bottom does), solid records standing on the
 // ground (blocks) and barriers standing on it (a walker where it starts;
-// spikes, a thrower, a flyer, named as barrierName() names them). A
-// lane's ground is the 32 pixels (two rows) above its bottom edge: the
-// map's last two rows in lane b; in lane a of an odd row count, whose
-// bottom edge halves the middle row, from half-way down the row two above
-// the middle one to half-way down the middle one (15 rows: pixels 88 to
-// 119). The piece's columns are those its animation (the piece's variant)
-// draws over, measured on the built sprites of its sets; none of them,
-// nor kLandscapeMargin columns either side, may hold a hazard. One
-// problem per piece, naming the first hazard it meets:
+// spikes, a thrower, a flyer, named as playtables::barrierName() names
+// them, PlayTables.h). A lane's ground is the 32 pixels (two rows) above
+// its bottom edge: the map's last two rows in lane b; in lane a of an odd
+// row count, whose bottom edge halves the middle row, from half-way down
+// the row two above the middle one to half-way down the middle one (15
+// rows: pixels 88 to 119). The piece's columns are those its animation
+// (the piece's variant) draws over, measured on the built sprites of its
+// sets; none of them, nor kLandscapeMargin columns either side, may hold
+// a hazard. One problem per piece, naming the first hazard it meets:
 // "level 1-2, lane b: landscape 1 at columns 97 to 99 covers a block at column 98".
 std::vector<std::string> landscapeProblems(int id, const DecodedLevel& level);
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "CheckSupport.h"
 #include "PlayTables.h"
+#include "PlayViews.h"
 #include "java_lang_Thread.h"
 #include "main_Game.h"
 #include "scene_SceneManager.h"
@@ -69,19 +71,13 @@ bool pushedBack(int32_t state) { return state == 1 || state == 2 || state == 13 
 
 
 // One level in play: the level loaded, the objects made as the play scene
-// makes them, and its camera.
+// makes them, and its camera. Its lanes and views are the play scene's
+// (PlayViews), as the content rules take them.
 class Round {
  public:
-  Round(int level, int tier) : loader_(main::Main::levelLoader) {
-    main::Game::_VM_clinitCheck();
-    main::Game::tier = tier;
-    main::Game::group = level / playtables::kStages;
-    main::Game::stage = level % playtables::kStages;
-    loader_->levelNumber = -1;
-    loader_->load(level);
+  Round(int level, int tier) : loader_(loaded(level, tier)), views_(loader_->height, loader_->width) {
     for (int i = 0; i < 2; ++i) loader_->pairA->at(i) = loader_->pairB->at(i) = 0;
-    viewHeight_ = std::min(kViewHeight, loader_->height * loader_->scaleB / 2);
-    map_ = tq::CellLayer::create(kViewWidth, viewHeight_);
+    map_ = tq::CellLayer::create(kViewWidth, views_.viewHeight());
     // The play scene's room for sprites.
     map_->setPoolCapacity(loader_->itemGroupSize +
                           5 * (ui::LevelLoader::barrierCount > 0 ? loader_->barrierGroupSize : 0) + 2);
@@ -114,11 +110,11 @@ class Round {
   int missedItem(int runner) {
     const VMPtr<InGameObject> o = object(runner);
     if (o->isDead()) return -1;
-    const int laneBottom = loader_->height * loader_->scaleB / 2;
+    const int lane = PlayViews::runnerLane(runner);
     for (int i = 0; i < pickups_->length; ++i) {
       VMPtr<InGameBarrier> p = pickups_->get(i);
       if (missed_[static_cast<size_t>(i)] || loader_->itemValue->at(i) != kItemValue) continue;
-      if ((loader_->itemY->at(i) >= laneBottom) != (runner == 1)) continue;
+      if (views_.laneOfRow(loader_->itemY->at(i)) != lane) continue;
       if (p->getLayerValue(0) == kTaken) continue;
       if (o->getLayerX(0) > loader_->itemX->at(i) + 2 * playtables::kCell) {
         missed_[static_cast<size_t>(i)] = true;
@@ -131,7 +127,6 @@ class Round {
   // runners' animation steps are left out: every walking frame has the
   // same box, and a runner that landed a frame later walks a step behind.
   void digest(uint64_t (&lanes)[2]) const {
-    const int half = loader_->height * loader_->scaleB / 2;
     lanes[0] = lanes[1] = 14695981039346656037ull;
     const auto add = [&lanes](int lane, int32_t v) {
       lanes[lane] = (lanes[lane] ^ static_cast<uint32_t>(v)) * 1099511628211ull;
@@ -140,19 +135,19 @@ class Round {
       const VMPtr<InGameObject> o = object(r);
       for (int32_t v : {o->getLayerX(0), o->getLayerY(0), o->getState(), o->getLayerValue(0), o->lives,
                         int32_t{o->isDead()}, int32_t{o->isHurt()}, int32_t{o->isBlocked()}})
-        add(r, v);
+        add(PlayViews::runnerLane(r), v);
     }
     for (int i = 0; i < barriers_->length; ++i) {
       const VMPtr<InGameBarrier> b = barriers_->get(i);
       for (int32_t v : {i, b->getLayerX(0), b->getLayerY(0), b->getLayerValue(0), b->getLayerStep(0), b->getKind(),
                         int32_t{b->isArmed()}})
-        add(b->getLayerY(0) < half ? 0 : 1, v);
+        add(views_.laneOfRow(b->getLayerY(0)), v);
     }
     // A pick-up's look, not its animation step: one taken a frame
     // earlier sparkles a step ahead, and is as taken.
     for (int i = 0; i < pickups_->length; ++i) {
       const VMPtr<InGameBarrier> p = pickups_->get(i);
-      add(p->getLayerY(0) < half ? 0 : 1, p->getLayerValue(0));
+      add(views_.laneOfRow(p->getLayerY(0)), p->getLayerValue(0));
     }
   }
   int items() const {
@@ -183,6 +178,25 @@ class Round {
   }
 
  private:
+  // Level n loaded at `tier` as the play scene loads it. Its cells must be
+  // those the lanes are measured in (PlayViews: rows of playtables::kCell
+  // pixels); the checker's level rules refuse any other cells before the
+  // levels are played, and the game's levels all have them.
+  static VMPtr<ui::LevelLoader> loaded(int level, int tier) {
+    main::Game::_VM_clinitCheck();
+    main::Game::tier = tier;
+    main::Game::group = level / playtables::kStages;
+    main::Game::stage = level % playtables::kStages;
+    VMPtr<ui::LevelLoader> loader = main::Main::levelLoader;
+    loader->levelNumber = -1;
+    loader->load(level);
+    if (loader->scaleA != playtables::kCell || loader->scaleB != playtables::kCell) {
+      throw std::runtime_error("level " + std::to_string(level) + " has cells of " + std::to_string(loader->scaleA) +
+                               " x " + std::to_string(loader->scaleB) + ", not 16 x 16");
+    }
+    return loader;
+  }
+
   static bool knockedOut(const VMPtr<InGameObject>& o) { return o->isDead() && o->getLayerValue(0) == kKnockedOut; }
 
   static VMPtr<InGameObject> runner(int sprites, int anims, int x, int y, bool halfMap) {
@@ -244,13 +258,13 @@ class Round {
     if (first_) {
       first_ = false;
       viewY_[0] = std::max(0, loader_->pointBY + 4 * sB - kViewHeight);
-      viewY_[1] = std::min(loader_->pointAY + 4 * sB - kViewHeight, loader_->height * sB - viewHeight_);
+      viewY_[1] = std::min(loader_->pointAY + 4 * sB - kViewHeight, loader_->height * sB - views_.viewHeight());
       viewY_[2] = viewY_[0];
       viewY_[3] = viewY_[1];
     }
-    const int w = loader_->width * sA, h2 = sB * loader_->height / 2;
+    const int w = loader_->width * sA, h2 = views_.laneHeight(), viewHeight = views_.viewHeight();
     const int ax = a_->getLayerX(0), ay = a_->getLayerY(0), bx = b_->getLayerX(0), by = b_->getLayerY(0);
-    const int m = (kViewWidth - sA) / 2, yOff = viewHeight_ - 2 * sB;
+    const int m = (kViewWidth - sA) / 2, yOff = viewHeight - 2 * sB;
     int c = sA + (ax + bx) / 2;
     if (std::abs(ax - bx) > 2 * (m - sA)) {
       if (c - 2 * sA + m < bx) {
@@ -265,7 +279,7 @@ class Round {
     }
     auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
     const int tx = clamp(c - m, 0, w - kViewWidth);
-    const int tyA = clamp(ay - yOff, 0, h2 - viewHeight_), tyB = clamp(by - yOff, h2, 2 * h2 - viewHeight_);
+    const int tyA = clamp(ay - yOff, 0, h2 - viewHeight), tyB = clamp(by - yOff, h2, 2 * h2 - viewHeight);
     viewX_[2] = viewX_[3] = tx;
     viewY_[2] = tyA;
     viewY_[3] = tyB;
@@ -277,12 +291,12 @@ class Round {
   }
 
   VMPtr<ui::LevelLoader> loader_;
+  PlayViews views_;
   VMPtr<tq::CellLayer> map_;
   VMPtr<InGameObject> a_, b_;
   VMPtr<Barriers> barriers_;
   VMPtr<Barriers> pickups_;
   std::vector<bool> missed_;
-  int viewHeight_ = kViewHeight;
   int viewX_[4] = {0, 0, 0, 0};
   int viewY_[4] = {0, 0, 0, 0};
   bool first_ = true;

@@ -47,6 +47,25 @@ inline constexpr int kChildren = 5;
 // The barrier kinds that walk at the runners once in view, and the flyer.
 inline constexpr int kWalkerKinds[] = {1, 3};
 inline constexpr int kFlyerKind = 4;
+
+// How the checker's fault lines name a hazard, as the docs name its kind,
+// and whether the name takes a plural verb.
+struct HazardName {
+  const char* text;
+  bool plural;
+};
+// A barrier of kind `kind` (its first parameter): "a walker" (kinds 1 and
+// 3), "a thrower" (2 and 5), "a flyer" (4), else "spikes" (a barrier that
+// neither walks, throws nor flies; plural).
+constexpr HazardName barrierName(int kind) {
+  for (int walker : kWalkerKinds) {
+    if (kind == walker) return {"a walker", false};
+  }
+  if (kind == kThrowerKind || kind == kDropperKind) return {"a thrower", false};
+  if (kind == kFlyerKind) return {"a flyer", false};
+  return {"spikes", true};
+}
+
 // Sprites the map keeps per barrier (the play scene's sprite capacity is
 // items + 5 * barriers + 2).
 inline constexpr int kSpritesPerBarrier = 5;

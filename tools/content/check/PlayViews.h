@@ -7,7 +7,9 @@
 // a higher one shows its part the camera follows), lane b's view at the
 // top of the game area, lane a's right under it. The content rules that
 // place things in a lane or in sight (landscape pieces, hazards, the
-// HUD's controls) all take the lanes and views from here.
+// HUD's controls) and the level player (its views, the lanes of its
+// items and of its digests, LevelPlay.cpp) all take the lanes and views
+// from here.
 
 #include "GameRules.h"
 #include "PlayTables.h"
@@ -28,7 +30,10 @@ class PlayViews {
         mapWidth_(columns * playtables::kCell) {}
 
   // The lane that map row y (in pixels) lies in.
-  int laneOf(int y) const { return y < laneHeight_ ? kLaneA : kLaneB; }
+  int laneOfRow(int y) const { return y < laneHeight_ ? kLaneA : kLaneB; }
+  // The lane runner r runs: A (runner 0) lane a, in the lower view; B
+  // (runner 1) lane b, the upper.
+  static constexpr int runnerLane(int runner) { return runner == 0 ? kLaneA : kLaneB; }
   // The map y of the lane's top, and its height (half the map's).
   int laneTop(int lane) const { return lane * laneHeight_; }
   int laneHeight() const { return laneHeight_; }

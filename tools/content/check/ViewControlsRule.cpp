@@ -11,11 +11,9 @@ namespace {
 
 std::string n(int value) { return std::to_string(value); }
 
-// "y 140 to 158": the rows from `top` up to, not including, `bottom`.
+// "y 140 to 157" for top 140 and bottom 158: the rows from `top` up to,
+// not including, `bottom`.
 std::string rows(int top, int bottom) { return "y " + n(top) + " to " + n(bottom - 1); }
-
-// Runner r runs lane r: A lane a, in the lower view; B lane b, the upper.
-int laneOf(int runner) { return runner == 0 ? PlayViews::kLaneA : PlayViews::kLaneB; }
 
 }  // namespace
 
@@ -82,7 +80,7 @@ std::vector<std::string> ViewControlsRule::problems(int id, const DecodedLevel& 
                     "the controls cannot be set against the views");
   }
   for (const ControlBox& c : controls_) {
-    const int lane = laneOf(c.runner);
+    const int lane = PlayViews::runnerLane(c.runner);
     const int top = views.screenTop(lane), bottom = top + height;
     const Placement where = placement(c.box.y, c.box.bottom(), top, bottom);
     if (where == Placement::kInside) continue;
