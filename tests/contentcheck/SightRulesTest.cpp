@@ -111,7 +111,7 @@ TEST_F(SightRules, HazardsOutOfSightThatNoSourceCanPlaceAreNamed) {
       {"a deadly zone under the top bar", 20, deadlyZone(10, 170, 2, 1),
        {"level 1-3, lane b: a deadly zone at columns 10 to 11 reaches 14 pixels under the top bar (24 pixels high)"}},
       {"... one pixel under it", 20, deadlyZone(10, 183, 2, 1),
-       {"level 1-3, lane b: a deadly zone at columns 10 to 11 reaches 1 pixels under the top bar (24 pixels high)"}},
+       {"level 1-3, lane b: a deadly zone at columns 10 to 11 reaches 1 pixel under the top bar (24 pixels high)"}},
       {"... just clear of it", 20, deadlyZone(10, 184, 2, 1), {}},
       {"a deadly zone hanging out of lane a's view", 20, deadlyZone(20, 150, 3, 5),
        {"level 1-3, lane a: a deadly zone at columns 20 to 22 reaches 5 pixels below its lane's view"}},

@@ -17,7 +17,8 @@ using playtables::barrierName;
 using playtables::HazardName;
 constexpr int kCell = playtables::kCell;
 
-std::string pixels(int n) { return std::to_string(n) + " pixels"; }
+// "1 pixel", "4 pixels".
+std::string pixels(int n) { return std::to_string(n) + (n == 1 ? " pixel" : " pixels"); }
 
 }  // namespace
 
