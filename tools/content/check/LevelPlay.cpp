@@ -191,8 +191,9 @@ class Round {
     loader->levelNumber = -1;
     loader->load(level);
     if (loader->scaleA != playtables::kCell || loader->scaleB != playtables::kCell) {
+      const std::string cell = std::to_string(playtables::kCell);
       throw std::runtime_error("level " + std::to_string(level) + " has cells of " + std::to_string(loader->scaleA) +
-                               " x " + std::to_string(loader->scaleB) + ", not 16 x 16");
+                               " x " + std::to_string(loader->scaleB) + ", not " + cell + " x " + cell);
     }
     return loader;
   }
